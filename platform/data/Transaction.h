@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/core/Result.h"
+
+namespace platform::data {
+
+class Connection;
+
+// A write transaction that rolls back unless it was committed: leaving a scope by an early return
+// or an exception undoes everything written in it.
+class [[nodiscard]] Transaction {
+public:
+    // Starts a transaction; fails when the engine refuses (busy, connection lost).
+    static Result<Transaction> begin(Connection& connection);
+
+    Transaction(Transaction&& other) noexcept;
+    Transaction& operator=(Transaction&&) = delete;
+    Transaction(const Transaction&) = delete;
+    ~Transaction();
+
+    Result<void> commit();
+
+private:
+    explicit Transaction(Connection& connection) : m_connection(&connection) {}
+
+    Connection* m_connection = nullptr; // null once committed or rolled back
+};
+
+} // namespace platform::data

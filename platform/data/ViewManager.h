@@ -1,0 +1,114 @@
+#pragma once
+
+#include "platform/core/FieldRef.h"
+#include "platform/core/Level.h"
+#include "platform/core/Result.h"
+#include "platform/data/Position.h"
+#include "platform/data/TableDef.h"
+#include "platform/data/ViewPage.h"
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+namespace platform::data {
+
+class FileManager;
+class RelationManager;
+
+// A view over one primary table with outer joins, read a page at a time in the order of one of the
+// primary table's keys, limited by ranges. Pages are read by keyset from a row's position (never by
+// counting rows), and each kind of page is one statement, prepared once and reused until the order
+// or the ranges change. Never loads the whole table.
+//
+// Ranges keep the rows whose field equals a limit value, read from the limit's address each time a
+// page is read: a single-value range points at a variable, a relationship range at the linking
+// field of the related table's record buffer, so the view follows the parent's current record.
+class ViewManager {
+public:
+    explicit ViewManager(FileManager& primary);
+    ~ViewManager();
+    ViewManager(const ViewManager&) = delete;
+    ViewManager& operator=(const ViewManager&) = delete;
+
+    FileManager& primary() const { return m_primary; }
+
+    // Joins the record of `joined` whose `joinedKey` (a unique key) equals the primary's fields
+    // `childFields`, one per key component. The join is outer: a missing record leaves the joined
+    // columns null and, when loaded, the joined buffer cleared. Returns the join's table number
+    // for addField (the primary table is 0).
+    std::size_t addJoin(FileManager& joined, const KeyDef& joinedKey, std::vector<std::size_t> childFields);
+
+    // Projects field `field` of table `table` (0: primary, else a join number); returns its column.
+    std::size_t addField(std::size_t table, std::size_t field);
+
+    // The order of the rows: a key of the primary table (its row id breaks ties).
+    void setOrder(const KeyDef& key);
+    const KeyDef* order() const { return m_order; }
+
+    // Keeps the rows whose primary field `field` equals the value at `limit`.
+    void addRange(std::size_t field, FieldRef limit);
+    // Keeps the rows whose primary field `field` equals the linking field of the current record of
+    // `related`, through the relation between `own` (this view's primary table) and `related`.
+    void addRange(std::size_t field, const RelationManager& own, const RelationManager& related);
+    void clearRanges();
+
+    // True when a range's limit changed since the last page was read: the list should read again.
+    bool rangeChanged() const;
+
+    // Opened state: a thread that ends closes the views it left open. Close releases the statements.
+    Level open();
+    Level close();
+    bool isOpened() const { return m_opened; }
+
+    // Reads a page of at most `rows` rows into page().
+    Result<void> firstPage(std::size_t rows);
+    Result<void> lastPage(std::size_t rows);
+    Result<void> pageAfter(const Position& position, std::size_t rows);
+    Result<void> pageBefore(const Position& position, std::size_t rows);
+    // The page starting at the first row at or after the primary buffer's values of the order's
+    // first `components` key components (range fields take their range value).
+    Result<void> locate(std::size_t components, std::size_t rows);
+
+    const ViewPage& page() const { return m_page; }
+
+    // Reads the row at `position` again into the primary and joined record buffers. Benign when
+    // found, Notify when the row is gone (reporting nothing); other failures are reported.
+    Level fetchPosition(const Position& position);
+    Result<bool> tryFetchPosition(const Position& position);
+
+    // Loads page row `row` into the record buffers (as fetchPosition of its position).
+    Level loadRow(std::size_t row);
+
+private:
+    struct Join {
+        FileManager* file = nullptr;
+        const KeyDef* key = nullptr;
+        std::vector<std::size_t> childFields;
+    };
+    struct Range {
+        std::size_t field = 0;
+        FieldRef limit;
+        std::vector<unsigned char> seen; // the limit's bytes when the last page was read
+    };
+    struct Column {
+        std::size_t table = 0;
+        std::size_t field = 0;
+    };
+    struct Statements;
+    enum class PageKind { First, Last, After, Before, Locate };
+
+    Result<void> readPage(PageKind kind, const Position* from, std::size_t components, std::size_t rows);
+    void invalidate();
+
+    FileManager& m_primary;
+    std::vector<Join> m_joins;
+    std::vector<Column> m_columns;
+    std::vector<Range> m_ranges;
+    const KeyDef* m_order = nullptr;
+    bool m_opened = false;
+    ViewPage m_page;
+    std::unique_ptr<Statements> m_statements;
+};
+
+} // namespace platform::data
