@@ -1,0 +1,213 @@
+#include "platform/core/Picture.h"
+
+#include "platform/core/Cp1252.h"
+#include "platform/core/Dates.h"
+#include "platform/core/FixedText.h"
+#include "platform/core/NumberText.h"
+
+#include <algorithm>
+#include <cassert>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <optional>
+
+namespace platform {
+
+namespace {
+
+// Pictures wider than this are surely typing mistakes; it also keeps number text within what a
+// double can say exactly enough to be useful.
+constexpr std::size_t maxWidth = 1024;
+constexpr int maxDecimals = 15;
+
+std::optional<std::size_t> readCount(std::string_view& text) {
+    std::size_t value = 0;
+    auto const [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end == text.data())
+        return std::nullopt;
+    text.remove_prefix(static_cast<std::size_t>(end - text.data()));
+    return value;
+}
+
+template <typename T> T load(FieldRef const& field) {
+    assert(field.size == sizeof(T));
+    T value{};
+    std::memcpy(&value, field.address, sizeof(T));
+    return value;
+}
+
+template <typename T> void store(FieldRef const& field, T value) {
+    assert(field.size == sizeof(T));
+    std::memcpy(field.address, &value, sizeof(T));
+}
+
+std::string quoted(std::string_view cp1252) {
+    return "\"" + cp1252ToUtf8(cp1252) + "\"";
+}
+
+} // namespace
+
+Result<Picture> Picture::parse(std::string_view text) {
+    auto const refused = [&] {
+        return makeError(ErrorCategory::InvalidValue, quoted(text) + " no es un formato válido.");
+    };
+    if (text.size() < 3 || text[0] != '@')
+        return refused();
+    Picture picture;
+    std::string_view rest = text.substr(2);
+    char const letter = static_cast<char>(text[1] | 0x20);
+    auto const count = readCount(rest);
+    if (!count || *count == 0 || *count > maxWidth)
+        return refused();
+
+    if (letter == 's' && rest.empty()) {
+        picture.m_kind = PictureKind::Text;
+        picture.m_width = *count;
+        picture.m_text = "@s" + std::to_string(*count);
+    } else if (letter == 'd' && (*count == 5 || *count == 6) && rest.size() <= 1) {
+        picture.m_kind = PictureKind::Date;
+        picture.m_separator = rest.empty() ? '.' : rest[0];
+        if (picture.m_separator != '.' && picture.m_separator != '/' && picture.m_separator != '-')
+            return refused();
+        picture.m_yearDigits = *count == 5 ? YearDigits::Two : YearDigits::Four;
+        picture.m_width = *count == 5 ? 8 : 10;
+        picture.m_text = "@d" + std::to_string(*count) + picture.m_separator;
+    } else if (letter == 'n') {
+        picture.m_kind = PictureKind::Number;
+        picture.m_width = *count;
+        picture.m_text = "@n" + std::to_string(*count);
+        if (!rest.empty()) {
+            if (rest[0] != '.')
+                return refused();
+            rest.remove_prefix(1);
+            auto const decimals = readCount(rest);
+            if (!decimals || !rest.empty() || *decimals > maxDecimals || *decimals + 2 > *count)
+                return refused();
+            picture.m_decimals = static_cast<int>(*decimals);
+            picture.m_text += "." + std::to_string(*decimals);
+        }
+    } else {
+        return refused();
+    }
+    return picture;
+}
+
+std::string Picture::format(FieldRef const& field) const {
+    if (!field)
+        return {};
+    switch (m_kind) {
+    case PictureKind::Text:
+        if (field.type != FieldType::Text)
+            return {};
+        return std::string(
+            fieldText({static_cast<char const*>(field.address), field.size}).substr(0, m_width));
+    case PictureKind::Date:
+        if (field.type == FieldType::Date)
+            return formatDate(load<StoredDate>(field), m_yearDigits, m_separator);
+        if (field.type == FieldType::Long)
+            return formatDate(fromDayCount(load<std::int32_t>(field)), m_yearDigits, m_separator);
+        return {};
+    case PictureKind::Number: {
+        double value = 0;
+        if (field.type == FieldType::Real)
+            value = load<double>(field);
+        else if (field.type == FieldType::Long)
+            value = load<std::int32_t>(field);
+        else if (field.type == FieldType::Byte)
+            value = load<std::uint8_t>(field);
+        else
+            return {};
+        std::string shown = std::isfinite(value) ? formatNumber(value, m_decimals) : std::string{};
+        if (shown.empty() || shown.size() > m_width)
+            return std::string(m_width, '#');
+        return shown;
+    }
+    }
+    return {};
+}
+
+Result<void> Picture::parseEntry(std::string_view entry, FieldRef const& field) const {
+    if (!field)
+        return mismatch();
+    switch (m_kind) {
+    case PictureKind::Text:
+        return parseTextEntry(entry, field);
+    case PictureKind::Date:
+        return parseDateEntry(entry, field);
+    case PictureKind::Number:
+        return parseNumberEntry(entry, field);
+    }
+    return mismatch();
+}
+
+Result<void> Picture::parseTextEntry(std::string_view entry, FieldRef const& field) const {
+    if (field.type != FieldType::Text || field.size == 0)
+        return mismatch();
+    std::size_t const limit = std::min(m_width, field.size - 1);
+    if (entry.size() > limit) {
+        return makeError(ErrorCategory::InvalidValue,
+                         quoted(entry) + " tiene " + std::to_string(entry.size()) +
+                             " caracteres y aquí caben " + std::to_string(limit) + " como máximo.");
+    }
+    copyToField({static_cast<char*>(field.address), field.size}, entry);
+    return {};
+}
+
+Result<void> Picture::parseDateEntry(std::string_view entry, FieldRef const& field) const {
+    if (field.type != FieldType::Date && field.type != FieldType::Long)
+        return mismatch();
+    auto date = parseDate(entry, cp1252ToUtf8(entry));
+    if (!date)
+        return date.error();
+    if (field.type == FieldType::Date)
+        store(field, *date);
+    else
+        store(field, toDayCount(*date));
+    return {};
+}
+
+Result<void> Picture::parseNumberEntry(std::string_view entry, FieldRef const& field) const {
+    if (field.type != FieldType::Real && field.type != FieldType::Long && field.type != FieldType::Byte)
+        return mismatch();
+    auto number = parseNumber(entry, cp1252ToUtf8(entry));
+    if (!number)
+        return number.error();
+    if (number->decimalDigits.size() > static_cast<std::size_t>(m_decimals)) {
+        std::string const allowed = m_decimals == 0 ? "ninguno" : std::to_string(m_decimals);
+        return makeError(ErrorCategory::InvalidValue,
+                         quoted(entry) + " tiene más decimales de los que admite este campo (" + allowed +
+                             ").");
+    }
+    if (formatNumber(number->value, m_decimals).size() > m_width) {
+        return makeError(ErrorCategory::InvalidValue, quoted(entry) + " no cabe en este campo (" +
+                                                          std::to_string(m_width) +
+                                                          " caracteres como máximo).");
+    }
+    if (field.type == FieldType::Real) {
+        store(field, number->value);
+        return {};
+    }
+    if (!number->decimalDigits.empty())
+        return makeError(ErrorCategory::InvalidValue, quoted(entry) + " debe ser un número entero.");
+    double const lowest = field.type == FieldType::Byte ? 0 : std::numeric_limits<std::int32_t>::min();
+    double const highest = field.type == FieldType::Byte ? std::numeric_limits<std::uint8_t>::max()
+                                                         : std::numeric_limits<std::int32_t>::max();
+    if (number->value < lowest || number->value > highest) {
+        return makeError(ErrorCategory::InvalidValue,
+                         quoted(entry) + " está fuera del rango de este campo (" + formatNumber(lowest, 0) +
+                             " a " + formatNumber(highest, 0) + ").");
+    }
+    if (field.type == FieldType::Byte)
+        store(field, static_cast<std::uint8_t>(number->value));
+    else
+        store(field, static_cast<std::int32_t>(number->value));
+    return {};
+}
+
+Error Picture::mismatch() const {
+    return makeError(ErrorCategory::Internal, "El formato \"" + m_text + "\" no sirve para este campo.");
+}
+
+} // namespace platform
