@@ -1,0 +1,72 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace platform {
+
+// What happened to a window, as the display or the window's own thread reports it.
+enum class EventKind : std::uint8_t {
+    Accepted,     // a control was completed: a button pressed, an entry left with a value, a menu item chosen
+    Selected,     // a control received the focus
+    NewSelection, // a list row was highlighted or a tab chosen (`row` holds which)
+    ListAction,   // a list was asked to insert, change, delete or select (`key` holds the action)
+    AlertKey,     // an alerted key was pressed (`key`), on the control that had the focus
+    CloseWindow,  // the user or the program asked the window to close
+    Answer,       // a message box was answered (`key` holds the button)
+    Notify,       // another thread notified the window (`key` holds the code)
+};
+
+// One event in a thread's queue. `target` names the window (or, for an answer, the message box).
+struct Event {
+    EventKind kind = EventKind::Accepted;
+    std::uint64_t target = 0;
+    int control = 0;
+    int key = 0;
+    int row = 0;
+    std::optional<std::string> value; // Windows-1252 text typed into the control, when there is one
+    bool internal = false;            // posted by the owner thread itself, not by the display
+};
+
+// The event queue of one thread. Any thread may post; only the owner waits. The queue knows when its
+// owner is idle (waiting on an empty queue) or gone, so another thread can wait for that state without
+// sleeping: that is how tests step a screen deterministically.
+class EventQueue {
+public:
+    // This thread's queue, created on first use.
+    static std::shared_ptr<EventQueue> current();
+    // Makes `queue` this thread's queue; the platform does this when it starts a thread.
+    static void adopt(std::shared_ptr<EventQueue> queue);
+
+    void post(Event event);
+    // The owner's blocking wait for the next event.
+    Event wait();
+    // Takes an event without waiting, if one is queued.
+    std::optional<Event> poll();
+
+    // Blocks until the owner is idle or closed, or the timeout passes; true unless it timed out.
+    template <typename Duration> bool waitIdle(Duration timeout) {
+        std::unique_lock lock(m_mutex);
+        return m_changed.wait_for(lock, timeout,
+                                  [this] { return m_closed || (m_waiting && m_events.empty()); });
+    }
+    bool idle() const;
+
+    // Marks the owner gone: waiters for idleness return, later posts are dropped.
+    void close();
+    bool closed() const;
+
+private:
+    mutable std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<Event> m_events;
+    bool m_waiting = false;
+    bool m_closed = false;
+};
+
+} // namespace platform

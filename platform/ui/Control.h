@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/core/FieldRef.h"
+#include "platform/core/ListFormat.h"
+#include "platform/ui/ControlKind.h"
+#include "platform/ui/Geometry.h"
+#include "platform/ui/ListAction.h"
+#include "platform/ui/StandardAction.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform::ui {
+
+// One control of a window, as its definition gives it and as the program then changes it. Texts are
+// Windows-1252, like every text inside the framework.
+struct Control {
+    int number = 0;   // 1, 2, 3 ... in definition order; menu items -1, -2 ...
+    std::string name; // "?IND:INDICE", "?OK", "?CURRENTTAB"
+    ControlKind kind = ControlKind::String;
+    int parent = 0; // the enclosing sheet, tab, group or menu; 0 for the window itself
+
+    std::string text;    // the label ("&Aceptar"), or a prompt's text
+    std::string picture; // display and entry format ("@s4", "@d6.")
+    std::string icon;
+    std::string tooltip;
+    std::string message; // the status bar text while the control has the focus
+    Geometry geometry;
+    StandardAction action = StandardAction::None;
+
+    // The field or variable it edits ("IND:INDICE") and, once bound, where that lives on this thread.
+    std::string use;
+    FieldRef field;
+    std::string value; // the value as displayed
+    int maxLength = 0; // for a multi-line text: the most characters it takes (0: its field's width)
+
+    bool hidden = false;
+    bool disabled = false;
+    bool readOnly = false;
+    bool required = false;
+
+    // Lists: the column format, the visible rows (one displayed text per column), the highlighted
+    // row counted from 1 (0 for none) and the actions the list offers. Sheets keep their chosen tab's
+    // number in `selected`.
+    std::string format;
+    std::optional<ListFormat> columns; // `format` parsed, once the window is open
+    std::vector<std::vector<std::string>> rows;
+    int selected = 0;
+    std::uint8_t listActions = 0;
+
+    bool offers(ListAction a) const { return (listActions & static_cast<std::uint8_t>(a)) != 0; }
+};
+
+} // namespace platform::ui

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/core/EventQueue.h"
+#include "platform/ui/MessageBoxRequest.h"
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+namespace platform::ui {
+
+class Window;
+struct Control;
+
+// Where windows are shown and where the user's input comes from. The runtime calls it, on the
+// window's own thread, whenever what the user sees changes; the display posts the user's input back
+// to the window's queue (Window::queue()) as events, from any thread. Every text is Windows-1252: a
+// display converts at its own edge.
+//
+// A display never decides what the user may do: the runtime checks every event it receives.
+class Display {
+public:
+    virtual ~Display() = default;
+
+    // The window with all its controls, values, caption and status bar.
+    virtual void windowOpened(const Window& window) = 0;
+    // The caption, status bar, focus or alerted keys changed.
+    virtual void windowChanged(const Window& window) = 0;
+    // A property, the value or the rows of one control changed.
+    virtual void controlChanged(const Window& window, const Control& control) = 0;
+    virtual void windowClosed(const Window& window) = 0;
+
+    // A message box waiting for its answer: an Answer event for `box.id` posted to `replyTo`.
+    virtual void messageBoxShown(const MessageBoxRequest& box, std::shared_ptr<EventQueue> replyTo) = 0;
+    virtual void messageBoxClosed(std::uint64_t id) = 0;
+
+    // Input that the runtime refused, with the reason for the user (Spanish, UTF-8 like every error
+    // text).
+    virtual void inputRefused(std::uint64_t window, int control, std::string_view reason) = 0;
+};
+
+} // namespace platform::ui

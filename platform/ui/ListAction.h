@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+
+namespace platform::ui {
+
+// What a list offers to do with its rows, besides the buttons of the window. A window withdraws an
+// action the user may not take, and the runtime then refuses it however it is asked for.
+enum class ListAction : std::uint8_t {
+    Insert = 1,
+    Change = 2,
+    Delete = 4,
+    Select = 8,
+};
+
+constexpr std::uint8_t allListActions = 1 | 2 | 4 | 8;
+
+} // namespace platform::ui

@@ -1,0 +1,308 @@
+#include "platform/ui/Window.h"
+
+#include "platform/ui/ControlValue.h"
+#include "platform/ui/Display.h"
+#include "platform/ui/WindowStack.h"
+
+#include <atomic>
+#include <utility>
+
+namespace platform::ui {
+
+namespace {
+
+std::atomic<std::uint64_t> nextWindowId{1};
+
+Error refused(std::string text) {
+    return makeError(ErrorCategory::Denied, std::move(text));
+}
+
+} // namespace
+
+Window::Window(WindowDefinition definition)
+    : m_id(nextWindowId++), m_definition(std::move(definition)), m_queue(EventQueue::current()),
+      m_caption(m_definition.caption), m_status(m_definition.statusWidths.size()) {}
+
+Result<std::unique_ptr<Window>> Window::open(WindowDefinition definition, const FieldBinder& binder) {
+    std::unique_ptr<Window> window(new Window(std::move(definition)));
+    for (Control& control : window->m_definition.controls) {
+        if (!control.format.empty()) {
+            auto columns = ListFormat::parse(control.format);
+            if (!columns)
+                return columns.error();
+            control.columns = std::move(columns).value();
+        }
+        if (control.use.empty())
+            continue;
+        control.field = binder ? binder(control.use) : FieldRef{};
+        if (!control.field)
+            return makeError(ErrorCategory::NotFound, "La ventana " + window->m_definition.name +
+                                                          " usa el campo " + control.use +
+                                                          ", que no existe.");
+        control.value = ControlValue::display(control);
+    }
+    return window;
+}
+
+Window::~Window() {
+    close();
+}
+
+void Window::setCaption(std::string caption) {
+    m_caption = std::move(caption);
+    windowChanged();
+}
+
+void Window::setStatus(std::size_t section, std::string text) {
+    if (section == 0)
+        return;
+    if (m_status.size() < section)
+        m_status.resize(section);
+    m_status[section - 1] = std::move(text);
+    windowChanged();
+}
+
+void Window::setFocus(int control) {
+    if (m_focus == control)
+        return;
+    m_focus = control;
+    // The status bar shows the message of the control that has the focus.
+    if (const Control* c = this->control(control); c && !c->message.empty()) {
+        if (m_status.empty())
+            m_status.resize(1);
+        m_status[0] = c->message;
+    }
+    windowChanged();
+}
+
+void Window::alert(int key) {
+    if (m_alerts.insert(key).second)
+        windowChanged();
+}
+
+void Window::unalert(int key) {
+    if (m_alerts.erase(key) > 0)
+        windowChanged();
+}
+
+const Control* Window::control(int number) const {
+    if (number == 0)
+        return nullptr;
+    for (const Control& control : m_definition.controls) {
+        if (control.number == number)
+            return &control;
+    }
+    return nullptr;
+}
+
+Control* Window::mutableControl(int number) {
+    return const_cast<Control*>(std::as_const(*this).control(number));
+}
+
+int Window::number(std::string_view name) const {
+    for (const Control& control : m_definition.controls) {
+        if (control.name == name)
+            return control.number;
+    }
+    return 0;
+}
+
+namespace {
+
+template <typename T> bool assign(T& into, T value) {
+    if (into == value)
+        return false;
+    into = std::move(value);
+    return true;
+}
+
+} // namespace
+
+template <typename T> void Window::setMember(int control, T Control::*member, T value) {
+    if (Control* c = mutableControl(control); c && assign(c->*member, std::move(value)))
+        changed(*c);
+}
+
+void Window::setText(int control, std::string text) {
+    setMember(control, &Control::text, std::move(text));
+}
+void Window::setHidden(int control, bool hidden) {
+    setMember(control, &Control::hidden, hidden);
+}
+void Window::setDisabled(int control, bool disabled) {
+    setMember(control, &Control::disabled, disabled);
+}
+void Window::setReadOnly(int control, bool readOnly) {
+    setMember(control, &Control::readOnly, readOnly);
+}
+void Window::setRequired(int control, bool required) {
+    setMember(control, &Control::required, required);
+}
+void Window::setSelected(int control, int selected) {
+    setMember(control, &Control::selected, selected);
+}
+void Window::setListActions(int control, std::uint8_t actions) {
+    setMember(control, &Control::listActions, actions);
+}
+
+void Window::setRows(int control, std::vector<std::vector<std::string>> rows) {
+    if (Control* c = mutableControl(control)) {
+        c->rows = std::move(rows);
+        if (c->selected > static_cast<int>(c->rows.size()))
+            c->selected = static_cast<int>(c->rows.size());
+        changed(*c);
+    }
+}
+
+void Window::withdraw(int control, ListAction action) {
+    if (const Control* c = this->control(control))
+        setListActions(control,
+                       static_cast<std::uint8_t>(c->listActions & ~static_cast<std::uint8_t>(action)));
+}
+
+void Window::refresh(int control, bool force) {
+    Control* c = mutableControl(control);
+    if (!c)
+        return;
+    bool different = c->field && assign(c->value, ControlValue::display(*c));
+    if (different || force)
+        changed(*c);
+}
+
+void Window::refreshAll() {
+    for (const Control& control : m_definition.controls)
+        refresh(control.number);
+}
+
+Result<void> Window::store(int control, std::string_view text) {
+    Control* c = mutableControl(control);
+    if (!c)
+        return refused("El control no existe.");
+    if (auto stored = ControlValue::store(*c, text); !stored)
+        return stored;
+    // A bound control shows its field as the picture formats it ("5.3.26" shows as "05.03.26").
+    std::string shown = c->field ? ControlValue::display(*c) : std::string(text);
+    if (assign(c->value, std::move(shown)))
+        changed(*c);
+    return {};
+}
+
+bool Window::visible(int control) const {
+    const Control* c = this->control(control);
+    while (c) {
+        if (c->hidden)
+            return false;
+        const Control* parent = this->control(c->parent);
+        if (c->kind == ControlKind::Tab && parent && parent->kind == ControlKind::Sheet &&
+            parent->selected != c->number)
+            return false;
+        if (!parent)
+            return true;
+        c = parent;
+    }
+    return false;
+}
+
+bool Window::enabled(int control) const {
+    const Control* c = this->control(control);
+    if (!c)
+        return false;
+    for (; c; c = this->control(c->parent)) {
+        if (c->disabled)
+            return false;
+    }
+    return true;
+}
+
+Result<void> Window::admit(const Event& event) const {
+    if (event.kind == EventKind::CloseWindow || event.kind == EventKind::Notify)
+        return {};
+    if (event.kind == EventKind::Answer)
+        return refused("No hay ningún mensaje que responder.");
+    if (event.kind == EventKind::AlertKey && !isAlerted(event.key))
+        return refused("La tecla no está disponible en esta ventana.");
+    if (event.kind == EventKind::AlertKey && event.control == 0)
+        return {};
+
+    const Control* c = control(event.control);
+    if (!c)
+        return refused("El control no existe.");
+    if (!visible(c->number))
+        return refused("El control no está visible.");
+    if (!enabled(c->number))
+        return refused("El control está deshabilitado.");
+
+    switch (event.kind) {
+    case EventKind::Accepted:
+        if (!acceptsInput(c->kind))
+            return refused("El control no admite entradas.");
+        if (event.value && !takesText(c->kind))
+            return refused("El control no admite texto.");
+        if (event.value && c->readOnly)
+            return refused("El control es de solo lectura.");
+        return {};
+    case EventKind::NewSelection:
+        if (c->kind == ControlKind::List) {
+            if (event.row < 1 || event.row > static_cast<int>(c->rows.size()))
+                return refused("La fila no existe.");
+            return {};
+        }
+        if (c->kind == ControlKind::Sheet) {
+            const Control* tab = control(event.row);
+            if (!tab || tab->kind != ControlKind::Tab || tab->parent != c->number)
+                return refused("La pestaña no existe.");
+            if (tab->hidden)
+                return refused("La pestaña no está visible.");
+            if (tab->disabled)
+                return refused("La pestaña está deshabilitada.");
+            return {};
+        }
+        return refused("El control no admite selección.");
+    case EventKind::ListAction:
+        if (c->kind != ControlKind::List || !c->offers(static_cast<ListAction>(event.key)))
+            return refused("La acción no está disponible.");
+        return {};
+    default:
+        return {};
+    }
+}
+
+void Window::show(Display* display, std::uint64_t owner) {
+    if (m_shown)
+        return;
+    // A sheet shows its first tab until one is chosen.
+    for (Control& control : m_definition.controls) {
+        if (control.kind == ControlKind::Tab) {
+            Control* sheet = mutableControl(control.parent);
+            if (sheet && sheet->selected == 0)
+                sheet->selected = control.number;
+        }
+    }
+    m_display = display;
+    m_owner = owner;
+    m_shown = true;
+    WindowStack::push(*this);
+    if (m_display)
+        m_display->windowOpened(*this);
+}
+
+void Window::close() {
+    if (!m_shown)
+        return;
+    m_shown = false;
+    WindowStack::remove(*this);
+    if (m_display)
+        m_display->windowClosed(*this);
+}
+
+void Window::changed(const Control& control) {
+    if (m_shown && m_display)
+        m_display->controlChanged(*this, control);
+}
+
+void Window::windowChanged() {
+    if (m_shown && m_display)
+        m_display->windowChanged(*this);
+}
+
+} // namespace platform::ui

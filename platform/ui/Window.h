@@ -1,0 +1,114 @@
+#pragma once
+
+#include "platform/core/EventQueue.h"
+#include "platform/core/FieldRef.h"
+#include "platform/core/Result.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/WindowDefinition.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::ui {
+
+class Display;
+
+// Finds the field or variable a control edits, by the name its definition gives ("IND:INDICE"),
+// on the calling thread. An empty FieldRef means the procedure has no such field.
+using FieldBinder = std::function<FieldRef(std::string_view use)>;
+
+// An open window definition: the model of one window owned by the thread that opened it. Every
+// change made through it reaches the display once the window is shown. Other threads never touch it;
+// they see it through the display and reach it through its event queue.
+class Window {
+public:
+    // Binds each control that edits a field to the field `binder` finds for it; a control naming a
+    // field the procedure does not have is an error.
+    static Result<std::unique_ptr<Window>> open(WindowDefinition definition, const FieldBinder& binder);
+
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    std::uint64_t id() const { return m_id; }
+    const WindowDefinition& definition() const { return m_definition; }
+    const std::shared_ptr<EventQueue>& queue() const { return m_queue; }
+
+    const std::string& caption() const { return m_caption; }
+    void setCaption(std::string caption);
+
+    // Status bar sections, counted from 1.
+    const std::vector<std::string>& statusBar() const { return m_status; }
+    void setStatus(std::size_t section, std::string text);
+
+    int focus() const { return m_focus; }
+    void setFocus(int control);
+
+    const std::set<int>& alerts() const { return m_alerts; }
+    void alert(int key);
+    void unalert(int key);
+    bool isAlerted(int key) const { return m_alerts.contains(key); }
+
+    const std::vector<Control>& controls() const { return m_definition.controls; }
+    const Control* control(int number) const;
+    // The control's number, or 0 if the window has no control of that name.
+    int number(std::string_view name) const;
+
+    void setText(int control, std::string text);
+    void setHidden(int control, bool hidden);
+    void setDisabled(int control, bool disabled);
+    void setReadOnly(int control, bool readOnly);
+    void setRequired(int control, bool required);
+    void setRows(int control, std::vector<std::vector<std::string>> rows);
+    void setSelected(int control, int selected);
+    void setListActions(int control, std::uint8_t actions);
+    void withdraw(int control, ListAction action);
+
+    // Shows the field's value in the control again (after the program changed the field); `force`
+    // tells the display even if the value seems unchanged, to undo what the user typed there.
+    void refresh(int control, bool force = false);
+    void refreshAll();
+    // Reads `text` into the control's field and shows the result; on failure the field and the
+    // control keep their values.
+    Result<void> store(int control, std::string_view text);
+
+    // Whether the user can see the control: neither it nor what holds it is hidden, and every tab
+    // it lies on is its sheet's chosen tab.
+    bool visible(int control) const;
+    bool enabled(int control) const;
+
+    // Whether the runtime takes `event` from the user, and if not, why (in Spanish).
+    Result<void> admit(const Event& event) const;
+
+    bool shown() const { return m_shown; }
+    Display* display() const { return m_display; }
+    std::uint64_t owner() const { return m_owner; }
+    // Makes the window this thread's top window and shows it on `display` (which may be null).
+    void show(Display* display, std::uint64_t owner);
+    void close();
+
+private:
+    explicit Window(WindowDefinition definition);
+    Control* mutableControl(int number);
+    template <typename T> void setMember(int control, T Control::*member, T value);
+    void changed(const Control& control);
+    void windowChanged();
+
+    std::uint64_t m_id;
+    WindowDefinition m_definition;
+    std::shared_ptr<EventQueue> m_queue;
+    std::string m_caption;
+    std::vector<std::string> m_status;
+    int m_focus = 0;
+    std::set<int> m_alerts;
+    bool m_shown = false;
+    Display* m_display = nullptr;
+    std::uint64_t m_owner = 0;
+};
+
+} // namespace platform::ui

@@ -1,0 +1,348 @@
+#include "platform/ui/WindowManager.h"
+
+#include "platform/data/FileManager.h"
+#include "platform/ui/ControlValue.h"
+#include "platform/ui/Display.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/TextTranslator.h"
+#include "platform/ui/ThreadDisplay.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/WindowComponent.h"
+#include "platform/ui/WindowStack.h"
+
+#include <utility>
+
+namespace platform::ui {
+
+namespace {
+
+bool blank(std::string_view text) {
+    return text.find_first_not_of(' ') == std::string_view::npos;
+}
+
+} // namespace
+
+Level WindowManager::ask() {
+    if (!m_window->shown())
+        return Level::Benign;
+    reset(true);
+    const auto& queue = m_window->queue();
+    while (!m_response)
+        dispatch(queue->wait());
+    return Level::Benign;
+}
+
+Level WindowManager::init() {
+    return Level::Benign;
+}
+
+Level WindowManager::kill() {
+    m_window->close();
+    return Level::Benign;
+}
+
+Level WindowManager::open() {
+    return open(*m_window, WindowStack::top());
+}
+
+Level WindowManager::open(Window& window, Window* owner) {
+    m_window = &window;
+    m_owner = owner;
+    translate();
+    window.show(ThreadDisplay::current(), owner ? owner->id() : 0);
+    if (firstField != 0)
+        window.setFocus(firstField);
+    opened = true;
+    return takeDisableButton();
+}
+
+Level WindowManager::primeFields() {
+    return Level::Benign;
+}
+
+Level WindowManager::primeUpdate() {
+    if (request != Request::Insert)
+        return Level::Benign;
+    if (m_updateFile && m_updateFile->primeRecord() != Level::Benign)
+        return Level::Notify;
+    return primeFields();
+}
+
+Level WindowManager::reset(bool force) {
+    m_window->refreshAll();
+    for (WindowComponent* component : m_components)
+        component->reset(*this, force);
+    return Level::Benign;
+}
+
+Level WindowManager::restoreField(int control) {
+    m_window->refresh(control, true);
+    return Level::Benign;
+}
+
+Response WindowManager::run() {
+    // kill() runs even when init() refused, so that whatever init() had opened is closed again.
+    if (init() == Level::Benign)
+        ask();
+    kill();
+    return m_response.value_or(Response::Cancelled);
+}
+
+Response WindowManager::run(int, Request) {
+    return Response::Cancelled;
+}
+
+Level WindowManager::setAlerts() {
+    for (WindowComponent* component : m_components)
+        component->setAlerts(*this);
+    return Level::Benign;
+}
+
+Level WindowManager::setResponse(Response response) {
+    m_response = response;
+    return Level::Benign;
+}
+
+Level WindowManager::takeAccepted() {
+    const Control* control = m_window->control(accepted());
+    if (!control)
+        return Level::Benign;
+    if (control->action == StandardAction::Close) {
+        postCloseWindow();
+        return Level::Benign;
+    }
+    for (const ResponseControl& registered : m_responses) {
+        if (registered.control == control->number)
+            return setResponse(registered.response);
+    }
+    if (okControl != 0 && control->number == okControl)
+        return takeCompleted();
+    return Level::Benign;
+}
+
+Level WindowManager::takeCompleted() {
+    update();
+    switch (request) {
+    case Request::Insert:
+        if (onInsert == CompletionAction::None)
+            return Level::Benign;
+        if (checkRequired() != Level::Benign)
+            return Level::Notify;
+        return insertAction();
+    case Request::Change:
+        if (onChange == CompletionAction::None)
+            return Level::Benign;
+        if (checkRequired() != Level::Benign)
+            return Level::Notify;
+        return changeAction();
+    case Request::Delete:
+        if (onDelete == CompletionAction::None)
+            return Level::Benign;
+        return deleteAction();
+    case Request::View:
+        return Level::Benign;
+    case Request::None:
+    case Request::Select:
+        break;
+    }
+    return setResponse(Response::Completed);
+}
+
+Level WindowManager::takeCloseEvent() {
+    if (!m_response)
+        setResponse(Response::Cancelled);
+    return Level::Benign;
+}
+
+Level WindowManager::takeEvent() {
+    for (WindowComponent* component : m_components) {
+        if (Level level = component->takeEvent(*this, m_event); level != Level::Benign)
+            return level;
+    }
+    switch (m_event.kind) {
+    case EventKind::Accepted:
+    case EventKind::Selected:
+    case EventKind::NewSelection:
+    case EventKind::ListAction:
+        return takeFieldEvent();
+    case EventKind::Notify:
+        return takeNotify();
+    case EventKind::AlertKey:
+    case EventKind::CloseWindow:
+        return takeWindowEvent();
+    case EventKind::Answer:
+        break;
+    }
+    return Level::Benign;
+}
+
+Level WindowManager::takeFieldEvent() {
+    switch (m_event.kind) {
+    case EventKind::Accepted:
+        return takeAccepted();
+    case EventKind::Selected:
+        return takeSelected();
+    case EventKind::NewSelection:
+        return takeNewSelection();
+    default:
+        return Level::Benign;
+    }
+}
+
+Level WindowManager::takeNewSelection() {
+    // A new tab shows other controls, and the lists on it may order themselves by it.
+    const Control* control = m_window->control(accepted());
+    if (control && control->kind == ControlKind::Sheet)
+        return reset(false);
+    return Level::Benign;
+}
+
+Level WindowManager::takeNotify() {
+    return Level::Benign;
+}
+
+Level WindowManager::takeRejected() {
+    restoreField(accepted());
+    m_window->setFocus(accepted());
+    if (Display* display = m_window->display())
+        display->inputRefused(m_window->id(), accepted(), m_rejection);
+    return Level::Benign;
+}
+
+Level WindowManager::takeSelected() {
+    m_window->setFocus(accepted());
+    return Level::Benign;
+}
+
+Level WindowManager::takeWindowEvent() {
+    if (m_event.kind == EventKind::CloseWindow)
+        return takeCloseEvent();
+    return Level::Benign;
+}
+
+Level WindowManager::update() {
+    for (const Control& control : m_window->controls()) {
+        if (control.field && takesText(control.kind) && !control.readOnly)
+            // The shown value came from the field or was read into it already, so it always fits.
+            (void)ControlValue::store(control, control.value);
+    }
+    return Level::Benign;
+}
+
+Level WindowManager::takeDisableButton() {
+    // A form shown for viewing changes nothing, so nothing can be typed into it either.
+    if (m_updateFile && request == Request::View) {
+        for (const Control& control : m_window->controls()) {
+            if (takesText(control.kind))
+                m_window->setReadOnly(control.number, true);
+        }
+    }
+    return Level::Benign;
+}
+
+Level WindowManager::insertAction() {
+    Level level = saveOnInsertAction();
+    if (level == Level::Benign)
+        setResponse(Response::Completed);
+    return level;
+}
+
+Level WindowManager::changeAction() {
+    Level level = saveOnChangeAction();
+    if (level == Level::Benign)
+        setResponse(Response::Completed);
+    return level;
+}
+
+Level WindowManager::deleteAction() {
+    auto answer = MessageBox::show("\xbf"
+                                   "Desea borrar este registro?",
+                                   "Borrar registro", MessageIcon::Question,
+                                   MessageButton::Yes | MessageButton::No, MessageButton::No);
+    if (answer != MessageButton::Yes)
+        return Level::Notify;
+    Level level = m_updateFile ? m_updateFile->remove() : Level::Benign;
+    if (level == Level::Benign)
+        setResponse(Response::Completed);
+    return level;
+}
+
+Level WindowManager::saveOnChangeAction() {
+    return m_updateFile ? m_updateFile->update() : Level::Benign;
+}
+
+Level WindowManager::saveOnInsertAction() {
+    return m_updateFile ? m_updateFile->insert() : Level::Benign;
+}
+
+void WindowManager::postCloseWindow() {
+    Event event;
+    event.kind = EventKind::CloseWindow;
+    event.target = m_window->id();
+    event.internal = true;
+    m_window->queue()->post(std::move(event));
+}
+
+void WindowManager::dispatch(Event event) {
+    Display* display = m_window->display();
+    auto refuse = [&](std::string_view reason) {
+        if (display && !event.internal)
+            display->inputRefused(event.target, event.control, reason);
+    };
+    // Windows on one thread are modal: what is meant for another window waits for nobody.
+    if (event.target != m_window->id() || WindowStack::top() != m_window) {
+        refuse("La ventana no está activa.");
+        return;
+    }
+    if (!event.internal) {
+        if (auto admitted = m_window->admit(event); !admitted) {
+            refuse(admitted.error().text);
+            return;
+        }
+    }
+    m_event = std::move(event);
+    switch (m_event.kind) {
+    case EventKind::Accepted:
+        if (m_event.value) {
+            if (auto stored = m_window->store(m_event.control, *m_event.value); !stored) {
+                m_rejection = stored.error().text;
+                takeRejected();
+                return;
+            }
+        }
+        if (m_window->control(m_event.control)->kind != ControlKind::Item)
+            m_window->setFocus(m_event.control);
+        break;
+    case EventKind::NewSelection:
+        m_window->setSelected(m_event.control, m_event.row);
+        break;
+    default:
+        break;
+    }
+    takeEvent();
+}
+
+Level WindowManager::checkRequired() {
+    for (const Control& control : m_window->controls()) {
+        if (!control.required || !m_window->visible(control.number) || !blank(control.value))
+            continue;
+        std::string label = control.tooltip.empty() ? control.name : control.tooltip;
+        MessageBox::show("Debe indicar un valor para " + label + ".", m_window->caption(),
+                         MessageIcon::Exclamation);
+        m_window->setFocus(control.number);
+        return Level::Notify;
+    }
+    return Level::Benign;
+}
+
+void WindowManager::translate() {
+    if (!m_translator)
+        return;
+    m_window->setCaption(m_translator->translate(m_window->caption()));
+    for (const Control& control : m_window->controls()) {
+        if (!control.text.empty())
+            m_window->setText(control.number, m_translator->translate(control.text));
+    }
+}
+
+} // namespace platform::ui
