@@ -39,6 +39,7 @@ public:
     virtual Result<void> begin() = 0;
     virtual Result<void> commit() = 0;
     virtual Result<void> rollback() = 0;
+    virtual bool inTransaction() const = 0;
 
     // False once the connection is known to be lost; the Database then opens a new one.
     virtual bool usable() const = 0;

@@ -68,7 +68,7 @@ public:
 private:
     struct Statements;
     Result<Statements*> statements();
-    Result<void> refuseIfChildren(Connection& connection);
+    Result<void> refuseIfChildren();
     Error explainMissedWrite(Statement& check, bool deleting);
 
     Database& m_database;

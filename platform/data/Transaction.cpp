@@ -5,9 +5,11 @@
 namespace platform::data {
 
 Result<Transaction> Transaction::begin(Connection& connection) {
+    if (connection.inTransaction())
+        return Transaction(nullptr);
     if (auto begun = connection.begin(); !begun)
         return begun.error();
-    return Transaction(connection);
+    return Transaction(&connection);
 }
 
 Transaction::Transaction(Transaction&& other) noexcept : m_connection(other.m_connection) {

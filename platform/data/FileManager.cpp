@@ -1,0 +1,424 @@
+#include "platform/data/FileManager.h"
+
+#include "platform/data/Connection.h"
+#include "platform/data/Database.h"
+#include "platform/data/FieldCodec.h"
+#include "platform/data/Sql.h"
+#include "platform/data/Statement.h"
+#include "platform/data/Transaction.h"
+
+#include <cassert>
+#include <cstring>
+#include <optional>
+#include <string>
+
+namespace platform::data {
+
+namespace {
+
+std::string allColumns(const TableDef& table, std::string_view alias) {
+    std::string text;
+    for (const FieldDef& field : table.fields)
+        text += sql::column(alias, field.name) + ", ";
+    return text + sql::column(alias, sql::rowIdColumn) + ", " + sql::column(alias, sql::rowVersionColumn);
+}
+
+std::string orderBy(const TableDef& table, const KeyDef& key) {
+    std::string text = " ORDER BY ";
+    for (std::size_t i = 0; i < key.components.size(); ++i)
+        text += (i ? ", " : "") + sql::quote(table.field(key.components[i]).name);
+    if (sql::needsRowId(key))
+        text += ", " + sql::quote(sql::rowIdColumn);
+    return text;
+}
+
+// The rows of the relation's child table that belong to the stored parent row ?1. For a change,
+// only when the change moves the parent's linking fields away from them (the new values follow).
+std::string childrenQuery(const RelationDef& relation, const Connection& connection, bool forUpdate) {
+    std::string text = "SELECT 1 FROM " + sql::quote(relation.parent->prefix) + " p JOIN " +
+                       sql::quote(relation.child->prefix) + " c ON ";
+    for (std::size_t i = 0; i < relation.links.size(); ++i) {
+        text += (i ? " AND " : "") + sql::column("c", relation.child->field(relation.links[i].second).name) +
+                " = " + sql::column("p", relation.parent->field(relation.links[i].first).name);
+    }
+    text += " WHERE " + sql::column("p", sql::rowIdColumn) + " = " + connection.placeholder(1);
+    if (forUpdate) {
+        text += " AND NOT (";
+        for (std::size_t i = 0; i < relation.links.size(); ++i) {
+            text += (i ? " AND " : "") +
+                    sql::column("p", relation.parent->field(relation.links[i].first).name) + " = " +
+                    connection.placeholder(static_cast<int>(i) + 2);
+        }
+        text += ")";
+    }
+    return text + " LIMIT 1";
+}
+
+} // namespace
+
+struct FileManager::Statements {
+    struct Children {
+        const RelationDef* relation = nullptr;
+        std::unique_ptr<Statement> onRemove;
+        std::unique_ptr<Statement> onUpdate;
+    };
+
+    std::unique_ptr<Statement> insert;
+    std::unique_ptr<Statement> update;
+    std::unique_ptr<Statement> remove;
+    std::unique_ptr<Statement> version;
+    std::vector<std::unique_ptr<Statement>> fetch; // by key index, prepared on first use
+    std::vector<Children> children;                // the relations that refuse to lose children
+    std::string scratch;
+};
+
+FileManager::FileManager(Database& database, const TableDef& table, void* record)
+    : m_database(database), m_table(table), m_record(record) {}
+
+FileManager::~FileManager() = default;
+
+Level FileManager::report(const Error& error) const {
+    if (m_errors)
+        return m_errors->report(error);
+    return Level::Notify;
+}
+
+Result<Connection*> FileManager::connection() {
+    if (m_connection && !m_connection->usable()) {
+        m_statements.reset();
+        m_connection.reset();
+    }
+    if (!m_connection) {
+        auto connection = m_database.connection();
+        if (!connection)
+            return connection.error();
+        m_connection = std::move(connection.value());
+    }
+    return m_connection.get();
+}
+
+Result<FileManager::Statements*> FileManager::statements() {
+    auto connected = connection();
+    if (!connected)
+        return connected.error();
+    if (m_statements)
+        return m_statements.get();
+    Connection& db = *connected.value();
+    auto statements = std::make_unique<Statements>();
+    std::string const table = sql::quote(m_table.prefix);
+    std::size_t const count = m_table.fields.size();
+
+    std::string insert = "INSERT INTO " + table + " (";
+    std::string values;
+    std::string update = "UPDATE " + table + " SET ";
+    for (std::size_t i = 0; i < count; ++i) {
+        std::string const column = sql::quote(m_table.fields[i].name);
+        std::string const parameter = db.placeholder(static_cast<int>(i) + 1);
+        insert += (i ? ", " : "") + column;
+        values += (i ? ", " : "") + parameter;
+        update += column + " = " + parameter + ", ";
+    }
+    insert += ") VALUES (" + values + ") RETURNING " + sql::quote(sql::rowIdColumn);
+    std::string const rowId = sql::quote(sql::rowIdColumn);
+    std::string const rowVersion = sql::quote(sql::rowVersionColumn);
+    std::string const identity = " WHERE " + rowId + " = " + db.placeholder(static_cast<int>(count) + 1) +
+                                 " AND " + rowVersion + " = " + db.placeholder(static_cast<int>(count) + 2);
+    update += rowVersion + " = " + rowVersion + " + 1" + identity + " RETURNING " + rowVersion;
+    std::string const remove = "DELETE FROM " + table + " WHERE " + rowId + " = " + db.placeholder(1) +
+                               " AND " + rowVersion + " = " + db.placeholder(2) + " RETURNING " + rowId;
+    std::string const version =
+        "SELECT " + rowVersion + " FROM " + table + " WHERE " + rowId + " = " + db.placeholder(1);
+
+    auto prepare = [&db](const std::string& text, std::unique_ptr<Statement>& into) -> Result<void> {
+        auto prepared = db.prepare(text);
+        if (!prepared)
+            return prepared.error();
+        into = std::move(prepared.value());
+        return {};
+    };
+    using Slot = std::pair<const std::string*, std::unique_ptr<Statement>*>;
+    for (auto const& [text, into] :
+         {Slot{&insert, &statements->insert}, Slot{&update, &statements->update},
+          Slot{&remove, &statements->remove}, Slot{&version, &statements->version}}) {
+        if (auto prepared = prepare(*text, *into); !prepared)
+            return prepared.error();
+    }
+    for (const RelationDef* relation : m_database.dictionary().relations) {
+        if (relation->parent != &m_table || relation->onDelete != OnDelete::Refuse)
+            continue;
+        Statements::Children children;
+        children.relation = relation;
+        if (auto prepared = prepare(childrenQuery(*relation, db, false), children.onRemove); !prepared)
+            return prepared.error();
+        if (auto prepared = prepare(childrenQuery(*relation, db, true), children.onUpdate); !prepared)
+            return prepared.error();
+        statements->children.push_back(std::move(children));
+    }
+    statements->fetch.resize(m_table.keys.size());
+    m_statements = std::move(statements);
+    return m_statements.get();
+}
+
+Level FileManager::fetch(const KeyDef& key) {
+    auto found = tryFetch(key);
+    if (!found)
+        return report(found.error());
+    return found.value() ? Level::Benign : Level::Notify;
+}
+
+Result<bool> FileManager::tryFetch(const KeyDef& key) {
+    assert(&key >= m_table.keys.data() && &key < m_table.keys.data() + m_table.keys.size());
+    auto const index = static_cast<std::size_t>(&key - m_table.keys.data());
+    auto statements = this->statements();
+    if (!statements)
+        return statements.error();
+    Statements& s = *statements.value();
+    Connection& db = *m_connection;
+    if (!s.fetch[index]) {
+        std::string text =
+            "SELECT " + allColumns(m_table, {}) + " FROM " + sql::quote(m_table.prefix) + " WHERE ";
+        for (std::size_t i = 0; i < key.components.size(); ++i) {
+            text += (i ? " AND " : "") + sql::quote(m_table.field(key.components[i]).name) + " = " +
+                    db.placeholder(static_cast<int>(i) + 1);
+        }
+        text += orderBy(m_table, key) + " LIMIT 1";
+        auto prepared = db.prepare(text);
+        if (!prepared)
+            return prepared.error();
+        s.fetch[index] = std::move(prepared.value());
+    }
+    Statement& statement = *s.fetch[index];
+    auto* record = static_cast<unsigned char*>(m_record);
+    for (std::size_t i = 0; i < key.components.size(); ++i) {
+        const FieldDef& field = m_table.field(key.components[i]);
+        if (auto bound = codec::bind(statement, static_cast<int>(i) + 1,
+                                     {field.type, record + field.offset, field.size},
+                                     sql::fieldName(m_table, field), s.scratch);
+            !bound)
+            return bound.error();
+    }
+    auto row = statement.step();
+    if (!row)
+        return row.error();
+    if (!row.value())
+        return false;
+    for (std::size_t i = 0; i < m_table.fields.size(); ++i) {
+        const FieldDef& field = m_table.fields[i];
+        if (auto read =
+                codec::read(statement, static_cast<int>(i), {field.type, record + field.offset, field.size},
+                            sql::fieldName(m_table, field));
+            !read) {
+            statement.reset();
+            return read.error();
+        }
+    }
+    int const count = static_cast<int>(m_table.fields.size());
+    m_identity = {statement.integer(count), statement.integer(count + 1)};
+    statement.reset();
+    return true;
+}
+
+Level FileManager::primeRecord() {
+    std::memset(m_record, 0, m_table.recordSize);
+    m_identity = {};
+    return Level::Benign;
+}
+
+Level FileManager::insert() {
+    auto done = tryInsert();
+    return done ? Level::Benign : report(done.error());
+}
+
+Level FileManager::update() {
+    auto done = tryUpdate();
+    return done ? Level::Benign : report(done.error());
+}
+
+Level FileManager::remove() {
+    auto done = tryRemove();
+    return done ? Level::Benign : report(done.error());
+}
+
+void FileManager::useFile() {
+    if (auto used = tryUseFile(); !used)
+        report(used.error());
+}
+
+Result<void> FileManager::tryUseFile() {
+    auto statements = this->statements();
+    if (!statements)
+        return statements.error();
+    return {};
+}
+
+namespace {
+
+Result<void> bindRecord(Statement& statement, const TableDef& table, const void* record,
+                        std::string& scratch) {
+    auto const* bytes = static_cast<unsigned char const*>(record);
+    for (std::size_t i = 0; i < table.fields.size(); ++i) {
+        const FieldDef& field = table.fields[i];
+        FieldRef const value{field.type, const_cast<unsigned char*>(bytes) + field.offset, field.size};
+        if (auto bound =
+                codec::bind(statement, static_cast<int>(i) + 1, value, sql::fieldName(table, field), scratch);
+            !bound)
+            return bound;
+    }
+    return {};
+}
+
+// Steps a write statement that returns one value when it wrote and none when it found no row.
+Result<std::optional<std::int64_t>> stepWrite(Statement& statement) {
+    auto row = statement.step();
+    if (!row)
+        return row.error();
+    if (!row.value())
+        return std::optional<std::int64_t>();
+    std::int64_t const value = statement.integer(0);
+    // Stepping to the end finishes the statement, so nothing of it stays pending.
+    auto end = statement.step();
+    if (!end)
+        return end.error();
+    if (end.value())
+        statement.reset();
+    return std::optional<std::int64_t>(value);
+}
+
+Error explainDuplicate(const TableDef& table, Error error, std::string_view outcome) {
+    if (error.category == ErrorCategory::DuplicateKey)
+        error.text = "Ya existe un registro de " + std::string(table.prefix) + " con la misma clave; " +
+                     std::string(outcome) + ".";
+    return error;
+}
+
+Error hasChildren(const TableDef& table, const RelationDef& relation, std::string_view refused) {
+    return makeError(ErrorCategory::HasChildren, "No se puede " + std::string(refused) +
+                                                     " este registro de " + std::string(table.prefix) +
+                                                     ": tiene registros relacionados en " +
+                                                     std::string(relation.child->prefix) + ".");
+}
+
+Error noRecordRead(const TableDef& table) {
+    return makeError(ErrorCategory::NotFound, "No hay un registro de " + std::string(table.prefix) +
+                                                  " leído; no se puede cambiar ni borrar.");
+}
+
+} // namespace
+
+Result<void> FileManager::tryInsert() {
+    auto statements = this->statements();
+    if (!statements)
+        return statements.error();
+    Statements& s = *statements.value();
+    if (auto bound = bindRecord(*s.insert, m_table, m_record, s.scratch); !bound)
+        return bound;
+    auto transaction = Transaction::begin(*m_connection);
+    if (!transaction)
+        return transaction.error();
+    auto written = stepWrite(*s.insert);
+    if (!written)
+        return explainDuplicate(m_table, written.error(), "no se guardó nada");
+    if (auto committed = transaction.value().commit(); !committed)
+        return committed;
+    m_identity = {written.value().value_or(0), 1};
+    return {};
+}
+
+Error FileManager::explainMissedWrite(Statement& check, bool deleting) {
+    check.bindInteger(1, m_identity.id);
+    auto row = check.step();
+    if (!row)
+        return row.error();
+    bool const exists = row.value();
+    check.reset();
+    std::string const what = deleting ? "no se borró" : "no se guardaron los cambios";
+    if (exists)
+        return makeError(ErrorCategory::ChangedByOther,
+                         "El registro fue modificado por otro usuario desde que se leyó; " + what + ".");
+    return makeError(ErrorCategory::ChangedByOther,
+                     "El registro fue borrado por otro usuario desde que se leyó; " + what + ".");
+}
+
+Result<void> FileManager::tryUpdate() {
+    if (m_identity.empty())
+        return noRecordRead(m_table);
+    auto statements = this->statements();
+    if (!statements)
+        return statements.error();
+    Statements& s = *statements.value();
+    int const count = static_cast<int>(m_table.fields.size());
+    if (auto bound = bindRecord(*s.update, m_table, m_record, s.scratch); !bound)
+        return bound;
+    s.update->bindInteger(count + 1, m_identity.id);
+    s.update->bindInteger(count + 2, m_identity.version);
+    auto transaction = Transaction::begin(*m_connection);
+    if (!transaction)
+        return transaction.error();
+    auto const* record = static_cast<unsigned char*>(m_record);
+    for (auto& children : s.children) {
+        Statement& check = *children.onUpdate;
+        check.bindInteger(1, m_identity.id);
+        for (std::size_t i = 0; i < children.relation->links.size(); ++i) {
+            const FieldDef& field = m_table.field(children.relation->links[i].first);
+            FieldRef const value{field.type, const_cast<unsigned char*>(record) + field.offset, field.size};
+            if (auto bound = codec::bind(check, static_cast<int>(i) + 2, value,
+                                         sql::fieldName(m_table, field), s.scratch);
+                !bound)
+                return bound;
+        }
+        auto found = stepWrite(check);
+        if (!found)
+            return found.error();
+        if (found.value())
+            return hasChildren(m_table, *children.relation, "cambiar la clave de");
+    }
+    auto written = stepWrite(*s.update);
+    if (!written)
+        return explainDuplicate(m_table, written.error(), "no se guardaron los cambios");
+    if (!written.value())
+        return explainMissedWrite(*s.version, false);
+    if (auto committed = transaction.value().commit(); !committed)
+        return committed;
+    m_identity.version = *written.value();
+    return {};
+}
+
+Result<void> FileManager::refuseIfChildren() {
+    for (auto& children : m_statements->children) {
+        Statement& check = *children.onRemove;
+        check.bindInteger(1, m_identity.id);
+        auto found = stepWrite(check);
+        if (!found)
+            return found.error();
+        if (found.value())
+            return hasChildren(m_table, *children.relation, "borrar");
+    }
+    return {};
+}
+
+Result<void> FileManager::tryRemove() {
+    if (m_identity.empty())
+        return noRecordRead(m_table);
+    auto statements = this->statements();
+    if (!statements)
+        return statements.error();
+    Statements& s = *statements.value();
+    auto transaction = Transaction::begin(*m_connection);
+    if (!transaction)
+        return transaction.error();
+    if (auto refused = refuseIfChildren(); !refused)
+        return refused;
+    s.remove->bindInteger(1, m_identity.id);
+    s.remove->bindInteger(2, m_identity.version);
+    auto written = stepWrite(*s.remove);
+    if (!written)
+        return written.error();
+    if (!written.value())
+        return explainMissedWrite(*s.version, true);
+    if (auto committed = transaction.value().commit(); !committed)
+        return committed;
+    m_identity = {};
+    return {};
+}
+
+} // namespace platform::data

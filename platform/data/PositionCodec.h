@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/data/Position.h"
+#include "platform/data/Statement.h"
+#include "platform/data/TableDef.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+// The layout of a view row's position: a format byte (never zero, so a used position is never
+// empty), the index of the key whose values follow, the row id, and the row's values of that key's
+// components as the database returned them. When the values do not fit, only the row id is kept
+// and paging on from the row reads them again by id.
+namespace platform::data::positions {
+
+inline constexpr unsigned char format = 1;
+inline constexpr unsigned char noKey = 0xFF;
+
+// Writes the position of the statement's current row: its id at column `idColumn`, the values of
+// the key's components (of the given field types) in the columns that follow it.
+void encode(Position& position, const Statement& row, int idColumn, unsigned char keyIndex,
+            const std::vector<FieldType>& keyTypes);
+
+std::optional<std::int64_t> rowId(const Position& position);
+
+// Binds the key values held in the position as parameters from `firstIndex`; false when the position
+// holds no values for this key.
+bool bindKey(const Position& position, Statement& statement, int firstIndex, unsigned char keyIndex,
+             const std::vector<FieldType>& keyTypes);
+
+} // namespace platform::data::positions

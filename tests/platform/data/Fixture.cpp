@@ -1,0 +1,161 @@
+#include "Fixture.h"
+
+#include "platform/core/Cp1252.h"
+#include "platform/data/Connection.h"
+
+#include <cctype>
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <unistd.h>
+
+using namespace platform;
+using namespace platform::data;
+
+namespace fixture {
+
+static_assert(offsetof(ParRecord, NAME) == 9 && offsetof(ParRecord, FECHA) == 50 &&
+              offsetof(ParRecord, IMPORTE) == 54);
+static_assert(offsetof(ChiRecord, LINE) == 9 && offsetof(ChiRecord, TEXTO) == 14 &&
+              offsetof(ChiRecord, REF) == 9015);
+static_assert(offsetof(RefRecord, LABEL) == 7);
+
+const TableDef PAR{
+    "PAR",
+    "parents",
+    sizeof(ParRecord),
+    {{"CODE", FieldType::Text, 0, 9, 1},
+     {"NAME", FieldType::Text, 9, 41, 2},
+     {"FECHA", FieldType::Date, 50, 4, 3},
+     {"IMPORTE", FieldType::Real, 54, 8, 4}},
+    {{"PARKEY", {ParCode}, true}, {"PARNAME", {ParName}, false}, {"PARFECHA", {ParFecha}, false}}};
+
+const TableDef CHI{"CHI",
+                   "children",
+                   sizeof(ChiRecord),
+                   {{"CODE", FieldType::Text, 0, 9, 1},
+                    {"LINE", FieldType::Text, 9, 5, 2},
+                    {"TEXTO", FieldType::Text, 14, 9001, 3},
+                    {"REF", FieldType::Text, 9015, 7, 4}},
+                   {{"CHIKEY", {ChiCode, ChiLine}, true}, {"CHIREF", {ChiRef}, false}}};
+
+const TableDef REF{"REF",
+                   "lookup",
+                   sizeof(RefRecord),
+                   {{"REF", FieldType::Text, 0, 7, 1}, {"LABEL", FieldType::Text, 7, 21, 2}},
+                   {{"REFKEY", {RefRef}, true}}};
+
+const RelationDef ParChi{&PAR, &CHI, {{ParCode, ChiCode}}, OnDelete::Refuse};
+const RelationDef RefChi{&REF, &CHI, {{RefRef, ChiRef}}, OnDelete::Keep};
+
+const Dictionary& dictionary(int version) {
+    static const Dictionary first{1, {&PAR, &CHI, &REF}, {&ParChi, &RefChi}};
+    static const Dictionary second{2, {&PAR, &CHI, &REF}, {&ParChi, &RefChi}};
+    return version == 1 ? first : second;
+}
+
+Tables::Tables(Database& database)
+    : parFile(database, PAR, &par), chiFile(database, CHI, &chi), refFile(database, REF, &ref),
+      parRelate(parFile), chiRelate(chiFile), refRelate(refFile) {
+    parRelate.addRelation(ParChi, chiRelate);
+    refRelate.addRelation(RefChi, chiRelate);
+    for (FileManager* file : {&parFile, &chiFile, &refFile})
+        file->setErrors(&reporter);
+}
+
+void setText(char* field, std::size_t size, const std::string& utf8Text) {
+    auto converted = utf8ToCp1252(utf8Text);
+    ASSERT_TRUE(converted.ok());
+    ASSERT_LT(converted.value().size(), size);
+    std::memset(field, 0, size);
+    std::memcpy(field, converted.value().data(), converted.value().size());
+}
+
+std::string utf8(std::string_view cp1252) {
+    return cp1252ToUtf8(cp1252);
+}
+
+void Tables::addPar(const std::string& code, const std::string& name, StoredDate date, double amount) {
+    parFile.primeRecord();
+    setText(par.CODE, code);
+    setText(par.NAME, name);
+    par.FECHA = date;
+    par.IMPORTE = amount;
+    auto inserted = parFile.tryInsert();
+    ASSERT_TRUE(inserted.ok()) << inserted.error().text;
+}
+
+void Tables::addChi(const std::string& code, const std::string& line, const std::string& refCode,
+                    const std::string& utf8Text) {
+    chiFile.primeRecord();
+    setText(chi.CODE, code);
+    setText(chi.LINE, line);
+    setText(chi.REF, refCode);
+    setText(chi.TEXTO, utf8Text);
+    auto inserted = chiFile.tryInsert();
+    ASSERT_TRUE(inserted.ok()) << inserted.error().text;
+}
+
+void Tables::addRef(const std::string& refCode, const std::string& label) {
+    refFile.primeRecord();
+    setText(ref.REF, refCode);
+    setText(ref.LABEL, label);
+    auto inserted = refFile.tryInsert();
+    ASSERT_TRUE(inserted.ok()) << inserted.error().text;
+}
+
+std::string engineName(const ::testing::TestParamInfo<const char*>& info) {
+    return info.param;
+}
+
+void DataTest::SetUp() {
+    std::string const engine = GetParam();
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(test->test_suite_name()) + "_" + test->name();
+    for (char& c : name)
+        c = std::isalnum(static_cast<unsigned char>(c))
+                ? static_cast<char>(std::tolower(static_cast<unsigned char>(c)))
+                : '_';
+    if (engine == "sqlite") {
+        m_folder = (std::filesystem::temp_directory_path() /
+                    ("zemo-data-" + std::to_string(::getpid()) + "-" + name))
+                       .string();
+        std::filesystem::remove_all(m_folder);
+        std::filesystem::create_directories(m_folder);
+        m_url = m_folder + "/test.db";
+    } else {
+        char const* server = std::getenv("ZEMO_TEST_POSTGRES");
+        if (!server || !*server)
+            GTEST_SKIP() << "ZEMO_TEST_POSTGRES is not set: no PostgreSQL to test against";
+        // Each test gets a schema of its own, so tests may run in parallel on one server.
+        std::string const schema = name.substr(0, 60);
+        auto admin = Connection::open(server);
+        ASSERT_TRUE(admin.ok()) << admin.error().text;
+        ASSERT_TRUE(admin.value()->execute("DROP SCHEMA IF EXISTS " + schema + " CASCADE").ok());
+        ASSERT_TRUE(admin.value()->execute("CREATE SCHEMA " + schema).ok());
+        std::string base = server;
+        m_url =
+            base + (base.find('?') == std::string::npos ? "?" : "&") + "options=-csearch_path%3D" + schema;
+    }
+    database = openDatabase();
+    ASSERT_TRUE(database);
+    tables = std::make_unique<Tables>(*database);
+}
+
+std::unique_ptr<Database> DataTest::openDatabase(int version) {
+    auto opened = Database::open(m_url, dictionary(version));
+    EXPECT_TRUE(opened.ok()) << (opened.ok() ? "" : opened.error().text);
+    if (!opened.ok())
+        return nullptr;
+    return std::move(opened.value());
+}
+
+void DataTest::TearDown() {
+    tables.reset();
+    database.reset();
+    if (!m_folder.empty())
+        std::filesystem::remove_all(m_folder);
+}
+
+} // namespace fixture

@@ -1,0 +1,223 @@
+#include "Fixture.h"
+#include "platform/data/ViewManager.h"
+
+#include <algorithm>
+#include <cstring>
+
+using namespace platform;
+using namespace platform::data;
+using namespace fixture;
+
+namespace {
+
+class ViewManagerTest : public DataTest {
+protected:
+    // The texts of column `column` over the page.
+    static std::vector<std::string> texts(const ViewPage& page, std::size_t column = 0) {
+        std::vector<std::string> out;
+        for (std::size_t row = 0; row < page.size(); ++row)
+            out.push_back(utf8(page.text(row, column)));
+        return out;
+    }
+    using Texts = std::vector<std::string>;
+};
+
+TEST_P(ViewManagerTest, OrderAndLocateAreCaseSensitive) {
+    for (const char* code : {"b", "B", "a", "A", "ab", "C", "Ñ"})
+        tables->addPar(code);
+    ViewManager view(tables->parFile);
+    view.addField(0, ParCode);
+    view.setOrder(PAR.key(ParByCode));
+
+    ASSERT_TRUE(view.firstPage(10).ok());
+    EXPECT_EQ(texts(view.page()), (Texts{"A", "B", "C", "a", "ab", "b", "Ñ"}));
+    EXPECT_FALSE(view.page().more());
+
+    struct Case {
+        const char* typed;
+        Texts expected;
+    } const cases[] = {
+        {"a", {"a", "ab"}}, {"Ab", {"B", "C"}}, {"b", {"b", "Ñ"}}, {"B", {"B", "C"}}, {"c", {"Ñ"}}, {"Ö", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        setText(tables->par.CODE, c.typed);
+        ASSERT_TRUE(view.locate(1, 2).ok());
+        EXPECT_EQ(texts(view.page()), c.expected);
+    }
+}
+
+TEST_P(ViewManagerTest, PagesForwardAndBackwardAcrossDuplicatesOfTheLeadingComponent) {
+    // 22 rows whose names repeat in runs of three (the last of two), read in pages of 4, so page
+    // boundaries fall inside runs of equal names. Equal names keep the order they were added in.
+    Texts expected;
+    for (int i = 0; i < 22; ++i) {
+        std::string const code = "C" + std::to_string(100 + i);
+        tables->addPar(code, "N" + std::to_string(7 - i / 3));
+    }
+    for (int run = 0; run <= 7; ++run) {
+        for (int i = 0; i < 22; ++i) {
+            if (7 - i / 3 == run)
+                expected.push_back("C" + std::to_string(100 + i));
+        }
+    }
+    ViewManager view(tables->parFile);
+    view.addField(0, ParCode);
+    view.addField(0, ParName);
+    view.setOrder(PAR.key(ParByName));
+
+    Texts forward;
+    ASSERT_TRUE(view.firstPage(4).ok());
+    while (true) {
+        Texts const page = texts(view.page());
+        forward.insert(forward.end(), page.begin(), page.end());
+        if (!view.page().more())
+            break;
+        Position const last = view.page().position(view.page().size() - 1);
+        ASSERT_TRUE(view.pageAfter(last, 4).ok());
+    }
+    EXPECT_EQ(forward, expected);
+
+    Texts backward;
+    ASSERT_TRUE(view.lastPage(4).ok());
+    while (true) {
+        Texts const page = texts(view.page());
+        backward.insert(backward.begin(), page.begin(), page.end());
+        if (!view.page().more())
+            break;
+        Position const first = view.page().position(0);
+        ASSERT_TRUE(view.pageBefore(first, 4).ok());
+    }
+    EXPECT_EQ(backward, expected);
+
+    // A position taken under one order still pages on under another.
+    ASSERT_TRUE(view.firstPage(2).ok());
+    ASSERT_EQ(texts(view.page()), (Texts{"C121", "C118"}));
+    Position const fromNameOrder = view.page().position(1);
+    view.setOrder(PAR.key(ParByCode));
+    ASSERT_TRUE(view.pageAfter(fromNameOrder, 2).ok());
+    EXPECT_EQ(texts(view.page()), (Texts{"C119", "C120"}));
+}
+
+TEST_P(ViewManagerTest, RangesKeepOneValueAndFollowTheParentsCurrentRecord) {
+    auto& t = *tables;
+    t.addPar("P1");
+    t.addPar("P2");
+    t.addPar("P3");
+    for (const char* line : {"L3", "L1", "L2"})
+        t.addChi("P1", line);
+    for (const char* line : {"L2", "L1"})
+        t.addChi("P2", line);
+
+    ViewManager children(t.chiFile);
+    children.addField(0, ChiCode);
+    children.addField(0, ChiLine);
+    children.setOrder(CHI.key(ChiByCodeLine));
+    children.addRange(ChiCode, t.chiRelate, t.parRelate);
+
+    struct Case {
+        const char* parent;
+        Texts lines;
+    } const cases[] = {{"P1", {"L1", "L2", "L3"}}, {"P2", {"L1", "L2"}}, {"P3", {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.parent);
+        setText(t.par.CODE, c.parent);
+        ASSERT_EQ(t.parFile.fetch(PAR.key(ParByCode)), Level::Benign);
+        EXPECT_TRUE(children.rangeChanged());
+        ASSERT_TRUE(children.firstPage(10).ok());
+        EXPECT_FALSE(children.rangeChanged());
+        EXPECT_EQ(texts(children.page(), 1), c.lines);
+    }
+
+    // Within a range, locating on the component after the range field stays in the range.
+    setText(t.par.CODE, "P1");
+    ASSERT_EQ(t.parFile.fetch(PAR.key(ParByCode)), Level::Benign);
+    setText(t.chi.LINE, "L2");
+    ASSERT_TRUE(children.locate(2, 10).ok());
+    EXPECT_EQ(texts(children.page(), 1), (Texts{"L2", "L3"}));
+    setText(t.chi.LINE, "L4");
+    ASSERT_TRUE(children.locate(2, 10).ok());
+    EXPECT_TRUE(children.page().empty());
+
+    // A single-value range reads its limit each time.
+    char limit[9] = "P2";
+    ViewManager one(t.chiFile);
+    one.addField(0, ChiLine);
+    one.setOrder(CHI.key(ChiByCodeLine));
+    one.addRange(ChiCode, FieldRef{FieldType::Text, limit, sizeof limit});
+    ASSERT_TRUE(one.lastPage(1).ok());
+    EXPECT_EQ(texts(one.page()), (Texts{"L2"}));
+    EXPECT_TRUE(one.page().more());
+    std::strcpy(limit, "P1");
+    EXPECT_TRUE(one.rangeChanged());
+    ASSERT_TRUE(one.firstPage(10).ok());
+    EXPECT_EQ(texts(one.page()), (Texts{"L1", "L2", "L3"}));
+}
+
+TEST_P(ViewManagerTest, OuterJoinListsRowsWhoseJoinedRecordIsMissing) {
+    auto& t = *tables;
+    t.addRef("R1", "Uno");
+    t.addChi("P1", "L1", "R1", "primera");
+    t.addChi("P1", "L2", "R9", "huérfana");
+
+    ViewManager view(t.chiFile);
+    std::size_t const joined = view.addJoin(t.refFile, REF.key(0), {ChiRef});
+    view.addField(0, ChiLine);
+    std::size_t const label = view.addField(joined, RefLabel);
+    view.setOrder(CHI.key(ChiByCodeLine));
+    ASSERT_TRUE(view.firstPage(10).ok());
+    ASSERT_EQ(view.page().size(), 2u);
+    EXPECT_EQ(texts(view.page()), (Texts{"L1", "L2"}));
+    EXPECT_FALSE(view.page().isNull(0, label));
+    EXPECT_EQ(view.page().text(0, label), "Uno");
+    EXPECT_TRUE(view.page().isNull(1, label));
+    EXPECT_EQ(view.page().text(1, label), "");
+
+    // Loading a row fills both buffers; a missing joined record leaves its buffer blank.
+    ASSERT_EQ(view.loadRow(0), Level::Benign);
+    EXPECT_STREQ(t.ref.LABEL, "Uno");
+    ASSERT_EQ(view.loadRow(1), Level::Benign);
+    EXPECT_EQ(utf8(t.chi.TEXTO), "huérfana");
+    EXPECT_STREQ(t.ref.REF, "");
+    EXPECT_STREQ(t.ref.LABEL, "");
+
+    // The loaded record is the one a change then writes.
+    setText(t.chi.TEXTO, "cambiada");
+    ASSERT_EQ(t.chiFile.update(), Level::Benign);
+    Position const second = view.page().position(1);
+    t.chiFile.primeRecord();
+    ASSERT_EQ(view.fetchPosition(second), Level::Benign);
+    EXPECT_STREQ(t.chi.TEXTO, "cambiada");
+
+    // Once the row is gone its position finds nothing, and nothing is reported.
+    ASSERT_EQ(t.chiFile.remove(), Level::Benign);
+    EXPECT_EQ(view.fetchPosition(second), Level::Notify);
+    EXPECT_TRUE(t.reporter.errors.empty());
+}
+
+TEST_P(ViewManagerTest, PageValuesAreTypedAndALongTextComesWhole) {
+    auto& t = *tables;
+    t.addPar("P1", "Año", {29, 2, 2024}, 99.75);
+    std::string const text(9000, 'z');
+    t.addChi("P1", "L1", "", text);
+
+    ViewManager parents(t.parFile);
+    parents.addField(0, ParName);
+    parents.addField(0, ParFecha);
+    parents.addField(0, ParImporte);
+    ASSERT_TRUE(parents.firstPage(5).ok());
+    ASSERT_EQ(parents.page().size(), 1u);
+    EXPECT_EQ(parents.page().type(1), FieldType::Date);
+    EXPECT_EQ(utf8(parents.page().text(0, 0)), "Año");
+    EXPECT_EQ(parents.page().date(0, 1), (StoredDate{29, 2, 2024}));
+    EXPECT_EQ(parents.page().real(0, 2), 99.75);
+
+    ViewManager children(t.chiFile);
+    children.addField(0, ChiTexto);
+    ASSERT_TRUE(children.firstPage(5).ok());
+    EXPECT_EQ(children.page().text(0, 0), text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ViewManagerTest, ::testing::Values("sqlite", "postgres"), engineName);
+
+} // namespace
