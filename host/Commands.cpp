@@ -1,0 +1,111 @@
+#include "host/Commands.h"
+
+#include "host/ModuleLibrary.h"
+#include "libs/tarv/Catalog.h"
+#include "libs/tarv/CsvExport.h"
+#include "libs/tarv/CsvImport.h"
+#include "libs/tarv/DemoData.h"
+#include "platform/services/ErrorClass.h"
+#include "platform/services/INIClass.h"
+
+#include <fstream>
+#include <iostream>
+
+namespace host {
+namespace {
+
+int fail(const platform::Error& error) {
+    std::cerr << "zemo: " << error.text << '\n';
+    return 1;
+}
+
+platform::Result<const TARV::TableEntry*> findTable(const std::string& prefix) {
+    if (const TARV::TableEntry* entry = TARV::findTable(prefix))
+        return entry;
+    return platform::makeError(platform::ErrorCategory::NotFound, "No existe la tabla " + prefix);
+}
+
+} // namespace
+
+int listProcedures(const std::filesystem::path& module) {
+    auto loaded = ModuleLibrary::load(module);
+    if (!loaded)
+        return fail(loaded.error());
+    const ZEMO::ProcedureTable& table = loaded->procedures();
+    for (std::size_t i = 0; i < table.count; ++i)
+        std::cout << table.records[i].name << '\n';
+    return 0;
+}
+
+int checkModule(const std::filesystem::path& module, const DataOptions& data) {
+    if (auto prepared = data.prepare(); !prepared)
+        return fail(prepared.error());
+
+    // The host's objects outlive the module, which keeps pointing at them until it is unloaded.
+    platform::ErrorClass errors;
+    errors.init();
+    platform::INIClass settings;
+    (void)settings.Init(data.folder / "ZEMO.INI");
+
+    auto loaded = ModuleLibrary::load(module);
+    if (!loaded)
+        return fail(loaded.error());
+    auto init = loaded->find("ZEMO:INIT");
+    if (!init)
+        return fail(init.error());
+    auto kill = loaded->find("ZEMO:KILL");
+    if (!kill)
+        return fail(kill.error());
+
+    (*init)->init(&errors, &settings);
+    (*kill)->run();
+    std::cout << "The module loads: " << loaded->procedures().count
+              << " procedures; ZEMO:INIT and ZEMO:KILL ran on " << data.folder.string() << ".\n";
+    return 0;
+}
+
+int fillDemo(const DataOptions& data, bool ifEmpty) {
+    if (auto prepared = data.prepare(); !prepared)
+        return fail(prepared.error());
+    auto written = TARV::fillDemoData();
+    if (!written) {
+        // Denied is the refusal of a database that already holds data.
+        if (ifEmpty && written.error().category == platform::ErrorCategory::Denied) {
+            std::cout << "The database already holds data; left as it is.\n";
+            return 0;
+        }
+        return fail(written.error());
+    }
+    std::cout << "Demo data written: " << written.value() << " records.\n";
+    return 0;
+}
+
+int importTable(const DataOptions& data, const std::string& table, const std::filesystem::path& file) {
+    if (auto prepared = data.prepare(); !prepared)
+        return fail(prepared.error());
+    auto entry = findTable(table);
+    if (!entry)
+        return fail(entry.error());
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return fail(platform::makeError(platform::ErrorCategory::Io, "No se pudo leer " + file.string()));
+    auto added = TARV::importCsv(entry.value()->id, in);
+    if (!added)
+        return fail(added.error());
+    std::cout << added.value() << " records added to " << table << ".\n";
+    return 0;
+}
+
+int exportTable(const DataOptions& data, const std::string& table) {
+    if (auto prepared = data.prepare(); !prepared)
+        return fail(prepared.error());
+    auto entry = findTable(table);
+    if (!entry)
+        return fail(entry.error());
+    auto written = TARV::exportCsv(entry.value()->id, std::cout);
+    if (!written)
+        return fail(written.error());
+    return 0;
+}
+
+} // namespace host

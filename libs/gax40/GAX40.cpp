@@ -1,0 +1,93 @@
+#include "libs/gax40/GAX40.h"
+
+#include "libs/gax40/ProcessStore.h"
+#include "libs/tarv/SecurityGlobals.h"
+
+#include <sodium.h>
+#include <spdlog/spdlog.h>
+
+namespace GAX40 {
+
+namespace {
+
+thread_local Rights threadRights;
+
+void publish(Rights rights) {
+    threadRights = rights;
+    GAX::A_ADI = rights.add;
+    GAX::A_MOD = rights.change;
+    GAX::A_BOR = rights.remove;
+    GAX::A_VERONLY = rights.viewOnly;
+}
+
+} // namespace
+
+void init(platform::ErrorClass*, platform::INIClass*) {
+    // Password checks and random passwords need the library's random source ready.
+    if (sodium_init() < 0)
+        spdlog::error("GAX40: the system's random source is not available");
+    spdlog::debug("GAX40 initialised");
+}
+
+void kill() {
+    spdlog::debug("GAX40 shut down");
+}
+
+std::uint8_t O_VERIFI(std::string_view user, std::string_view application, std::string_view procedure) {
+    auto opened = ProcessStore::open();
+    if (!opened) {
+        spdlog::error("GAX40: access check of {} refused: {}", procedure, opened.error().text);
+        publish({});
+        return 0;
+    }
+    auto rights = opened->store().rightsOf(user, application, procedure);
+    if (!rights) {
+        spdlog::error("GAX40: access check of {} refused: {}", procedure, rights.error().text);
+        publish({});
+        return 0;
+    }
+    if (!rights.value()) {
+        spdlog::info("GAX40: {} may not run {}", user, procedure);
+        publish({});
+        return 0;
+    }
+    publish(*rights.value());
+    return 1;
+}
+
+Rights lastRights() {
+    return threadRights;
+}
+
+std::string LEERSPR(std::string_view application, std::string_view procedure) {
+    auto opened = ProcessStore::open();
+    if (!opened) {
+        spdlog::error("GAX40: control security of {} not read: {}", procedure, opened.error().text);
+        return "0";
+    }
+    auto flag = opened->store().controlFlag(application, procedure);
+    if (!flag) {
+        spdlog::error("GAX40: control security of {} not read: {}", procedure, flag.error().text);
+        return "0";
+    }
+    return flag->empty() ? "0" : flag.value();
+}
+
+std::string LEERSCC(std::string_view application, std::string_view procedure, std::string_view control,
+                    std::string_view group, std::optional<std::uint8_t>) {
+    auto opened = ProcessStore::open();
+    if (!opened) {
+        spdlog::error("GAX40: rule of {} in {} not read: {}", control, procedure, opened.error().text);
+        return "  ";
+    }
+    auto rule = opened->store().controlRule(application, procedure, control, group);
+    if (!rule) {
+        spdlog::error("GAX40: rule of {} in {} not read: {}", control, procedure, rule.error().text);
+        return "  ";
+    }
+    if (!rule.value())
+        return "  ";
+    return std::string{rule.value()->noEjec, rule.value()->ver};
+}
+
+} // namespace GAX40
