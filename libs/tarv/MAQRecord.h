@@ -14,9 +14,9 @@ namespace TARV {
 struct MAQRecord {
     char NRO_MAQUINA[17];            // 1
     char DESCRIPCION[41];            // 2
-    char MARCA[11];                  // 3 make
-    char MODELO[10];                 // 4
-    char GRUPO[4];                   // 5 equipment group code
+    char MARCA[13];                  // 3 make
+    char MODELO[9];                  // 4
+    char GRUPO[3];                   // 5 equipment group code
     platform::StoredDate F_ADQUIRI;  // 6 acquisition date
     double VALOR;                    // 7 the machine's own value
     char NRO_SERIE[21];              // 8 serial number
@@ -40,8 +40,8 @@ struct MAQRecord {
 static_assert(offsetof(MAQRecord, NRO_MAQUINA) == 0);
 static_assert(offsetof(MAQRecord, DESCRIPCION) == 17);
 static_assert(offsetof(MAQRecord, MARCA) == 58);
-static_assert(offsetof(MAQRecord, MODELO) == 69);
-static_assert(offsetof(MAQRecord, GRUPO) == 79);
+static_assert(offsetof(MAQRecord, MODELO) == 71);
+static_assert(offsetof(MAQRecord, GRUPO) == 80);
 static_assert(offsetof(MAQRecord, F_ADQUIRI) == 83);
 static_assert(offsetof(MAQRecord, VALOR) == 87);
 static_assert(offsetof(MAQRecord, NRO_SERIE) == 95);
