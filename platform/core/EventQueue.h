@@ -24,6 +24,10 @@ enum class EventKind : std::uint8_t {
 
 // One event in a thread's queue. `target` names the window (or, for an answer, the message box).
 struct Event {
+    Event() = default;
+    Event(EventKind kind_, std::uint64_t target_ = 0, int control_ = 0)
+        : kind(kind_), target(target_), control(control_) {}
+
     EventKind kind = EventKind::Accepted;
     std::uint64_t target = 0;
     int control = 0;

@@ -35,7 +35,7 @@ public:
     // Settings a procedure sets in its init().
     Request request = Request::None;
     int firstField = 0;                       // the control that gets the focus first
-    std::int32_t* vcrRequest = nullptr;       // the thread's navigation request global
+    std::uint8_t* vcrRequest = nullptr;       // the thread's navigation request global
     ErrorReporter* errors = nullptr;          // where failures are reported
     bool filesOpened = false;                 // the procedure opened its tables
     bool opened = false;                      // set by open(); stays set after kill()

@@ -1,0 +1,216 @@
+// The window runtime driven through the scripted user, on the test window of TEST$TEST001.
+
+#include "TestWindow.h"
+#include "platform/core/FixedText.h"
+#include "platform/ui/KeyCode.h"
+#include "tests/support/ScriptedRun.h"
+#include "tests/support/ScriptedUser.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using namespace platform;
+using namespace platform::ui;
+using test_support::ScriptedRun;
+using test_support::ScriptedUser;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+namespace {
+
+std::string status(const ScriptedRun& run) {
+    auto bar = run.top().statusBar;
+    return bar.size() >= 2 ? bar[1] : std::string();
+}
+
+class WindowRuntime : public testing::Test {
+protected:
+    ScriptedUser user;
+};
+
+TEST_F(WindowRuntime, OpensWithDefinitionCaptionAndFocus) {
+    ScriptedRun run = user.start([] { return fixture::runTestWindow(); });
+    auto window = run.top();
+    EXPECT_EQ(window.caption, "Registro de Prueba");
+    EXPECT_EQ(window.focusName(), "?TST:CODIGO");
+    // The focused control's message shows in the first status bar section.
+    EXPECT_EQ(window.statusBar.at(0), "Código de la prueba");
+    EXPECT_EQ(window.control("?TST:CODIGO:PROMPT").text, "Código :");
+    EXPECT_TRUE(window.control("?TST:CODIGO").visible);
+    EXPECT_FALSE(window.control("?TST:OTRO").visible) << "its tab is not chosen";
+    run.press("?Cancel");
+    EXPECT_EQ(run.finish(), Response::Cancelled);
+}
+
+TEST_F(WindowRuntime, AcceptedEntriesGoThroughTheirPicture) {
+    ScriptedRun run = user.start([] {
+        Response response = fixture::runTestWindow();
+        // What the window wrote into the thread's record, checked on that thread.
+        EXPECT_EQ(fieldText(fixture::testRecord.CODIGO), "AB");
+        EXPECT_EQ(fixture::testRecord.FECHA, (StoredDate{5, 3, 2026}));
+        EXPECT_DOUBLE_EQ(fixture::testRecord.IMPORTE, 1234.5);
+        return response;
+    });
+    run.type("?TST:CODIGO", "AB");
+    run.type("?TST:FECHA", "5.3.2026");
+    run.type("?TST:IMPORTE", "1.234,5");
+    auto window = run.top();
+    EXPECT_EQ(window.control("?TST:CODIGO").value, "AB");
+    EXPECT_EQ(window.control("?TST:FECHA").value, "05.03.2026") << "shown as the picture formats it";
+    EXPECT_EQ(window.control("?TST:IMPORTE").value, "1.234,50");
+    EXPECT_EQ(status(run), "aceptado ?TST:IMPORTE");
+    EXPECT_TRUE(run.takeRefusals().empty());
+
+    struct Bad {
+        const char* control;
+        const char* text;
+        const char* reason;
+        const char* kept;
+    };
+    for (const Bad& bad :
+         {Bad{"?TST:FECHA", "31.02.2026", "no es una fecha válida", "05.03.2026"},
+          Bad{"?TST:IMPORTE", "abc", "no es un número", "1.234,50"}, Bad{"?TST:CODIGO", "ABCDE", "", "AB"}}) {
+        SCOPED_TRACE(bad.text);
+        run.type(bad.control, bad.text);
+        auto refusals = run.takeRefusals();
+        ASSERT_EQ(refusals.size(), 1u);
+        EXPECT_THAT(refusals[0], HasSubstr(bad.reason));
+        EXPECT_EQ(run.top().control(bad.control).value, bad.kept);
+        EXPECT_EQ(status(run), "aceptado ?TST:IMPORTE") << "a refused entry is not accepted";
+    }
+    run.close();
+    EXPECT_EQ(run.finish(), Response::Cancelled);
+}
+
+TEST_F(WindowRuntime, MultiLineTextTakesNineThousandCharacters) {
+    ScriptedRun run = user.start([] { return fixture::runTestWindow(); });
+    run.type("?TST:NOTAS", std::string(9000, 'x'));
+    EXPECT_EQ(run.top().control("?TST:NOTAS").value.size(), 9000u);
+    run.type("?TST:NOTAS", std::string(9001, 'y'));
+    EXPECT_EQ(run.takeRefusals().size(), 1u);
+    EXPECT_EQ(run.top().control("?TST:NOTAS").value, std::string(9000, 'x'));
+    run.close();
+    run.finish();
+}
+
+TEST_F(WindowRuntime, RefusesInputTheUserCannotGive) {
+    ScriptedRun run = user.start([] { return fixture::runTestWindow(); });
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        const char* reason;
+    };
+    std::vector<Case> cases{
+        {"hidden button", [&] { run.press("?Oculto"); }, "no está visible"},
+        {"disabled button", [&] { run.press("?Deshabilitado"); }, "deshabilitado"},
+        {"entry on a tab not chosen", [&] { run.type("?TST:OTRO", "x"); }, "no está visible"},
+        {"text into a button", [&] { run.type("?OK", "x"); }, "no admite texto"},
+        {"prompt accepted", [&] { run.press("?TST:CODIGO:PROMPT"); }, "no admite entradas"},
+        {"row of an empty list", [&] { run.highlight("?Lista", 1); }, "fila no existe"},
+        {"list action not offered", [&] { run.listAction("?Lista", ListAction::Delete); },
+         "no está disponible"},
+        {"key not alerted", [&] { run.pressKey(KeyCode::AltF11); }, "no está disponible"},
+        {"unknown control",
+         [&] {
+             run.post({EventKind::Accepted, run.top().id, 999});
+         },
+         "no existe"},
+        {"unknown window",
+         [&] {
+             run.post({EventKind::Accepted, 987654, 1});
+         },
+         "no está activa"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.act();
+        auto refusals = run.takeRefusals();
+        ASSERT_EQ(refusals.size(), 1u);
+        EXPECT_THAT(refusals[0], HasSubstr(c.reason));
+        EXPECT_EQ(status(run), "") << "nothing reached the window";
+    }
+    // Once its tab is chosen, the entry takes input.
+    run.chooseTab("?TAB2");
+    EXPECT_TRUE(run.top().control("?TST:OTRO").visible);
+    EXPECT_FALSE(run.top().control("?TST:CODIGO").visible);
+    run.type("?TST:OTRO", "libre");
+    EXPECT_TRUE(run.takeRefusals().empty());
+    EXPECT_EQ(run.top().control("?TST:OTRO").value, "libre");
+    run.press("?Salir");
+    EXPECT_EQ(run.finish(), Response::Cancelled);
+}
+
+TEST_F(WindowRuntime, OnlyTheTopWindowOfAThreadTakesInput) {
+    ScriptedRun run = user.start([] { return fixture::runTestWindow(); });
+    auto outer = run.top();
+    run.press("?Anidar");
+    auto inner = run.top();
+    ASSERT_EQ(inner.caption, "Ventana Interior");
+    ASSERT_NE(inner.id, outer.id);
+
+    run.press("?OK", outer.id);
+    run.type("?TST:CODIGO", "ZZ", outer.id);
+    EXPECT_THAT(run.takeRefusals(), ElementsAre(HasSubstr("no está activa"), HasSubstr("no está activa")));
+    EXPECT_EQ(run.top().id, inner.id);
+
+    run.press("?Cerrar");
+    EXPECT_EQ(run.top().id, outer.id);
+    EXPECT_EQ(status(run), "interior cancelled");
+    EXPECT_EQ(run.top().control("?TST:CODIGO").value, "") << "the refused typing never arrived";
+    run.press("?Cancel");
+    EXPECT_EQ(run.finish(), Response::Cancelled);
+}
+
+TEST_F(WindowRuntime, MessageBoxBlocksItsThreadUntilAnswered) {
+    ScriptedRun run = user.start([] { return fixture::runTestWindow(); });
+    run.press("?Preguntar");
+    auto box = run.messageBox();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->text, "¿Seguro?|Segunda línea");
+    EXPECT_EQ(box->caption, "Pregunta");
+    EXPECT_EQ(box->icon, MessageIcon::Question);
+    EXPECT_EQ(box->defaultButton, MessageButton::No);
+
+    // While the box is open the window takes nothing, and the box takes only its own buttons.
+    run.press("?Cancel");
+    run.answer(MessageButton::Retry);
+    EXPECT_EQ(run.takeRefusals().size(), 2u);
+    ASSERT_TRUE(run.messageBox());
+
+    run.answer(MessageButton::Yes);
+    EXPECT_FALSE(run.messageBox());
+    EXPECT_EQ(status(run), "respuesta sí");
+
+    run.press("?Preguntar");
+    run.answerDefault();
+    EXPECT_EQ(status(run), "respuesta no");
+    run.press("?Cancel");
+    EXPECT_EQ(run.finish(), Response::Cancelled);
+}
+
+TEST_F(WindowRuntime, AlertedKeysReachTakeWindowEvent) {
+    ScriptedRun run = user.start([] { return fixture::runTestWindow(); });
+    EXPECT_TRUE(run.top().alerts.contains(KeyCode::AltF12));
+    run.pressKey(KeyCode::AltF12);
+    EXPECT_EQ(status(run), "tecla 1147");
+    run.close();
+    EXPECT_EQ(run.finish(), Response::Cancelled);
+}
+
+TEST_F(WindowRuntime, TwoThreadsNeverShareTheirRecords) {
+    ScriptedRun first = user.start([] { return fixture::runTestWindow(); });
+    ScriptedRun second = user.start([] { return fixture::runTestWindow(); });
+    first.type("?TST:CODIGO", "AAAA");
+    second.type("?TST:CODIGO", "BBBB");
+    // Choosing a tab redisplays every control from its field: each window reads its own thread's record.
+    first.chooseTab("?TAB2");
+    second.chooseTab("?TAB2");
+    EXPECT_EQ(first.top().control("?TST:CODIGO").value, "AAAA");
+    EXPECT_EQ(second.top().control("?TST:CODIGO").value, "BBBB");
+    first.close();
+    second.close();
+    first.finish();
+    second.finish();
+}
+
+} // namespace

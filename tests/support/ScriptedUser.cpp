@@ -1,0 +1,156 @@
+#include "tests/support/ScriptedUser.h"
+
+#include "platform/core/Cp1252.h"
+#include "platform/ui/ThreadDisplay.h"
+#include "platform/ui/Window.h"
+#include "tests/support/ScriptedRun.h"
+
+#include <gtest/gtest.h>
+
+namespace test_support {
+
+using platform::cp1252ToUtf8;
+
+ScriptedRun ScriptedUser::start(std::function<platform::Response()> procedure) {
+    auto result = std::make_shared<std::optional<platform::Response>>();
+    auto thread = platform::ProcedureThread::start([this, result, procedure = std::move(procedure)] {
+        platform::ui::ThreadDisplay::set(this);
+        *result = procedure();
+    });
+    if (!thread) {
+        ADD_FAILURE() << "could not start the procedure: " << thread.error().text;
+        std::abort();
+    }
+    ScriptedRun run(*this, std::move(thread).value(), result);
+    run.waitIdle();
+    return run;
+}
+
+std::optional<WindowView> ScriptedUser::topWindow(const platform::EventQueue* queue) const {
+    std::lock_guard lock(m_mutex);
+    const Shown* newest = nullptr;
+    for (const auto& [id, shown] : m_windows) {
+        if (shown.queue.get() == queue && (!newest || shown.order > newest->order))
+            newest = &shown;
+    }
+    if (!newest)
+        return std::nullopt;
+    return newest->view;
+}
+
+std::optional<WindowView> ScriptedUser::window(std::uint64_t id) const {
+    std::lock_guard lock(m_mutex);
+    auto found = m_windows.find(id);
+    if (found == m_windows.end())
+        return std::nullopt;
+    return found->second.view;
+}
+
+std::shared_ptr<platform::EventQueue> ScriptedUser::queueOf(std::uint64_t window) const {
+    std::lock_guard lock(m_mutex);
+    auto found = m_windows.find(window);
+    return found == m_windows.end() ? nullptr : found->second.queue;
+}
+
+std::optional<MessageBoxView> ScriptedUser::messageBox(const platform::EventQueue* queue) const {
+    std::lock_guard lock(m_mutex);
+    for (const auto& [id, box] : m_boxes) {
+        if (box.queue.get() == queue)
+            return box.view;
+    }
+    return std::nullopt;
+}
+
+std::shared_ptr<platform::EventQueue> ScriptedUser::queueOfBox(std::uint64_t box) const {
+    std::lock_guard lock(m_mutex);
+    auto found = m_boxes.find(box);
+    return found == m_boxes.end() ? nullptr : found->second.queue;
+}
+
+std::vector<std::string> ScriptedUser::takeRefusals() {
+    std::lock_guard lock(m_mutex);
+    return std::exchange(m_refusals, {});
+}
+
+void ScriptedUser::windowOpened(const platform::ui::Window& window) {
+    std::lock_guard lock(m_mutex);
+    Shown& shown = m_windows[window.id()];
+    shown.queue = window.queue();
+    shown.order = ++m_order;
+    snapshot(window);
+}
+
+void ScriptedUser::windowChanged(const platform::ui::Window& window) {
+    std::lock_guard lock(m_mutex);
+    snapshot(window);
+}
+
+void ScriptedUser::controlChanged(const platform::ui::Window& window, const platform::ui::Control&) {
+    // A change to one control can show or hide others (a tab chosen), so the whole window is read.
+    std::lock_guard lock(m_mutex);
+    snapshot(window);
+}
+
+void ScriptedUser::windowClosed(const platform::ui::Window& window) {
+    std::lock_guard lock(m_mutex);
+    m_windows.erase(window.id());
+}
+
+void ScriptedUser::messageBoxShown(const platform::ui::MessageBoxRequest& box,
+                                   std::shared_ptr<platform::EventQueue> replyTo) {
+    std::lock_guard lock(m_mutex);
+    MessageBoxView view{box.id,      cp1252ToUtf8(box.text), cp1252ToUtf8(box.caption), box.icon,
+                        box.buttons, box.defaultButton};
+    m_boxes[box.id] = Box{std::move(view), std::move(replyTo)};
+}
+
+void ScriptedUser::messageBoxClosed(std::uint64_t id) {
+    std::lock_guard lock(m_mutex);
+    m_boxes.erase(id);
+}
+
+void ScriptedUser::inputRefused(std::uint64_t, int, std::string_view reason) {
+    std::lock_guard lock(m_mutex);
+    m_refusals.emplace_back(reason);
+}
+
+void ScriptedUser::snapshot(const platform::ui::Window& window) {
+    auto found = m_windows.find(window.id());
+    if (found == m_windows.end())
+        return;
+    WindowView& view = found->second.view;
+    view.id = window.id();
+    view.definition = window.definition().name;
+    view.caption = cp1252ToUtf8(window.caption());
+    view.statusBar.clear();
+    for (const std::string& section : window.statusBar())
+        view.statusBar.push_back(cp1252ToUtf8(section));
+    view.focus = window.focus();
+    view.alerts = window.alerts();
+    view.controls.clear();
+    for (const platform::ui::Control& control : window.controls()) {
+        ControlView c;
+        c.number = control.number;
+        c.name = cp1252ToUtf8(control.name);
+        c.kind = control.kind;
+        c.text = cp1252ToUtf8(control.text);
+        c.value = cp1252ToUtf8(control.value);
+        c.tooltip = cp1252ToUtf8(control.tooltip);
+        c.hidden = control.hidden;
+        c.disabled = control.disabled;
+        c.readOnly = control.readOnly;
+        c.visible = window.visible(control.number);
+        c.enabled = window.enabled(control.number);
+        for (const auto& row : control.rows) {
+            std::vector<std::string> cells;
+            for (const std::string& cell : row)
+                cells.push_back(cp1252ToUtf8(cell));
+            c.rows.push_back(std::move(cells));
+        }
+        c.selected = control.selected;
+        c.listActions = control.listActions;
+        view.controls.push_back(std::move(c));
+    }
+}
+
+} // namespace test_support

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/core/Requests.h"
+#include "platform/ui/Display.h"
+#include "tests/support/WindowView.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace test_support {
+
+class ScriptedRun;
+
+// The display of screen tests: it keeps what each window shows, as the user would see it, and lets
+// a test act as the user through a ScriptedRun. Everything it gives and takes is UTF-8.
+class ScriptedUser : public platform::ui::Display {
+public:
+    // Starts `procedure` on a new thread showing its windows here, as the frame starts a screen.
+    // The procedure's result (the response it leaves) is what ScriptedRun::finish() returns.
+    ScriptedRun start(std::function<platform::Response()> procedure);
+
+    // The newest window still open on the thread whose queue is `queue`.
+    std::optional<WindowView> topWindow(const platform::EventQueue* queue) const;
+    std::optional<WindowView> window(std::uint64_t id) const;
+    std::shared_ptr<platform::EventQueue> queueOf(std::uint64_t window) const;
+    std::optional<MessageBoxView> messageBox(const platform::EventQueue* queue) const;
+    std::shared_ptr<platform::EventQueue> queueOfBox(std::uint64_t box) const;
+
+    // What the runtime refused since the last call, oldest first.
+    std::vector<std::string> takeRefusals();
+
+    void windowOpened(const platform::ui::Window& window) override;
+    void windowChanged(const platform::ui::Window& window) override;
+    void controlChanged(const platform::ui::Window& window, const platform::ui::Control& control) override;
+    void windowClosed(const platform::ui::Window& window) override;
+    void messageBoxShown(const platform::ui::MessageBoxRequest& box,
+                         std::shared_ptr<platform::EventQueue> replyTo) override;
+    void messageBoxClosed(std::uint64_t id) override;
+    void inputRefused(std::uint64_t window, int control, std::string_view reason) override;
+
+private:
+    struct Shown {
+        WindowView view;
+        std::shared_ptr<platform::EventQueue> queue;
+        std::uint64_t order = 0;
+    };
+    struct Box {
+        MessageBoxView view;
+        std::shared_ptr<platform::EventQueue> queue;
+    };
+
+    void snapshot(const platform::ui::Window& window);
+
+    mutable std::mutex m_mutex;
+    std::map<std::uint64_t, Shown> m_windows;
+    std::map<std::uint64_t, Box> m_boxes;
+    std::vector<std::string> m_refusals;
+    std::uint64_t m_order = 0;
+};
+
+} // namespace test_support

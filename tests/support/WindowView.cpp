@@ -1,0 +1,33 @@
+#include "tests/support/WindowView.h"
+
+#include <gtest/gtest.h>
+
+namespace test_support {
+
+bool WindowView::has(std::string_view name) const {
+    for (const ControlView& control : controls) {
+        if (control.name == name)
+            return true;
+    }
+    return false;
+}
+
+const ControlView& WindowView::control(std::string_view name) const {
+    for (const ControlView& control : controls) {
+        if (control.name == name)
+            return control;
+    }
+    ADD_FAILURE() << "window " << definition << " has no control " << name;
+    static const ControlView missing;
+    return missing;
+}
+
+std::string WindowView::focusName() const {
+    for (const ControlView& control : controls) {
+        if (control.number == focus)
+            return control.name;
+    }
+    return {};
+}
+
+} // namespace test_support

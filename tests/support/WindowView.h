@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/ui/ControlKind.h"
+#include "platform/ui/MessageBoxRequest.h"
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace test_support {
+
+// One control as the user sees it. Texts are UTF-8.
+struct ControlView {
+    int number = 0;
+    std::string name;
+    platform::ui::ControlKind kind = platform::ui::ControlKind::String;
+    std::string text;
+    std::string value; // as displayed
+    std::string tooltip;
+    bool hidden = false;   // the control's own flag
+    bool disabled = false; // the control's own flag
+    bool readOnly = false;
+    bool visible = false; // what the user can see: neither it nor a container hidden, its tab chosen
+    bool enabled = false; // neither it nor a container disabled
+    std::vector<std::vector<std::string>> rows;
+    int selected = 0; // highlighted row (from 1) of a list; chosen tab's number of a sheet
+    std::uint8_t listActions = 0;
+};
+
+// A window as the user sees it.
+struct WindowView {
+    std::uint64_t id = 0;
+    std::string definition; // "P1$QUICKWINDOW"
+    std::string caption;
+    std::vector<std::string> statusBar;
+    int focus = 0;
+    std::set<int> alerts;
+    std::vector<ControlView> controls;
+
+    bool has(std::string_view name) const;
+    // The control of that name; a test that names a control the window lacks fails there.
+    const ControlView& control(std::string_view name) const;
+    std::string focusName() const;
+};
+
+// An open message box. Texts are UTF-8, with "|" still marking the line breaks.
+struct MessageBoxView {
+    std::uint64_t id = 0;
+    std::string text;
+    std::string caption;
+    platform::ui::MessageIcon icon = platform::ui::MessageIcon::None;
+    std::uint8_t buttons = 0;
+    platform::ui::MessageButton defaultButton = platform::ui::MessageButton::None;
+};
+
+} // namespace test_support
