@@ -100,6 +100,37 @@ private:
         return justification(justified, indent);
     }
 
+    enum class Mark { Taken, None, Malformed };
+
+    // One of the marks that columns and groups share: "|", "M" or "~header~" with its justification.
+    template <typename Part> Mark sharedMark(Part& part, bool& hasHeader) {
+        if (take('|')) {
+            part.rightBorder = true;
+            return Mark::Taken;
+        }
+        if (take('M')) {
+            part.resizable = true;
+            return Mark::Taken;
+        }
+        if (hasHeader || !take('~'))
+            return Mark::None;
+        hasHeader = true;
+        return header(part.header, part.headerJustification, part.headerIndent) ? Mark::Taken
+                                                                                : Mark::Malformed;
+    }
+
+    // The picture between two "@", the first of which has been taken.
+    bool picture(ListColumn& column) {
+        auto text = delimited('@');
+        if (!text)
+            return false;
+        auto parsed = Picture::parse("@" + *text);
+        if (!parsed)
+            return false;
+        column.picture = std::move(*parsed);
+        return true;
+    }
+
     bool column(ListFormat& format, int group) {
         ListColumn column;
         column.group = group;
@@ -110,26 +141,18 @@ private:
         column.headerJustification = column.justification;
         column.headerIndent = column.indent;
         bool hasHeader = false;
-        while (!atEnd()) {
-            if (take('|')) {
-                column.rightBorder = true;
-            } else if (take('M')) {
-                column.resizable = true;
-            } else if (take('?')) {
+        for (;;) {
+            Mark mark = sharedMark(column, hasHeader);
+            if (mark == Mark::None && take('?')) {
                 column.flagged = true;
-            } else if (!hasHeader && take('~')) {
-                hasHeader = true;
-                if (!header(column.header, column.headerJustification, column.headerIndent))
-                    return false;
-            } else if (!column.picture && take('@')) {
-                auto text = delimited('@');
-                auto picture = text ? Picture::parse("@" + *text) : Result<Picture>(Error{});
-                if (!picture)
-                    return false;
-                column.picture = std::move(*picture);
-            } else {
-                break;
+                mark = Mark::Taken;
+            } else if (mark == Mark::None && !column.picture && take('@')) {
+                mark = picture(column) ? Mark::Taken : Mark::Malformed;
             }
+            if (mark == Mark::Malformed)
+                return false;
+            if (mark == Mark::None)
+                break;
         }
         format.m_columns.push_back(std::move(column));
         return true;
@@ -150,18 +173,12 @@ private:
         if (group.columnCount == 0 || !bracketed(group.width))
             return false;
         bool hasHeader = false;
-        while (!atEnd()) {
-            if (take('|')) {
-                group.rightBorder = true;
-            } else if (take('M')) {
-                group.resizable = true;
-            } else if (!hasHeader && take('~')) {
-                hasHeader = true;
-                if (!header(group.header, group.headerJustification, group.headerIndent))
-                    return false;
-            } else {
+        for (;;) {
+            Mark const mark = sharedMark(group, hasHeader);
+            if (mark == Mark::Malformed)
+                return false;
+            if (mark == Mark::None)
                 break;
-            }
         }
         format.m_groups.push_back(std::move(group));
         return true;
