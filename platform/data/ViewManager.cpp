@@ -129,6 +129,23 @@ void ViewManager::invalidate() {
     m_statements.reset();
 }
 
+// The primary table as "t" and each joined table as "j1", "j2", ... joined on its key.
+std::string ViewManager::fromClause() const {
+    const TableDef& table = m_primary.table();
+    std::string text = " FROM " + sql::quote(table.prefix) + " t";
+    for (std::size_t j = 0; j < m_joins.size(); ++j) {
+        const Join& join = m_joins[j];
+        const TableDef& joined = join.file->table();
+        std::string const name = alias(j + 1);
+        text += " LEFT JOIN " + sql::quote(joined.prefix) + " " + name + " ON ";
+        for (std::size_t i = 0; i < join.childFields.size(); ++i) {
+            text += (i ? " AND " : "") + sql::column(name, joined.field(join.key->components[i]).name) +
+                    " = " + sql::column("t", table.field(join.childFields[i]).name);
+        }
+    }
+    return text;
+}
+
 Result<void> ViewManager::firstPage(std::size_t rows) {
     return readPage(PageKind::First, nullptr, 0, rows);
 }
@@ -191,32 +208,39 @@ static std::string pageStatement(const PageSql& parts, const Connection& db, std
     return text + " LIMIT " + db.placeholder(++parameter);
 }
 
-Result<void> ViewManager::readPage(PageKind kind, const Position* from, std::size_t components,
-                                   std::size_t rows) {
+Result<void> ViewManager::prepare() {
     const TableDef& table = m_primary.table();
     if (m_statements && !m_statements->connection->usable())
         invalidate();
-    if (!m_statements) {
-        auto connection = m_primary.database().connection();
-        if (!connection)
-            return connection.error();
-        auto statements = std::make_unique<Statements>();
-        statements->connection = std::move(connection.value());
-        if (m_order) {
-            for (std::size_t component : m_order->components)
-                statements->keyFields.push_back(&table.field(component));
-            statements->orderHasRowId = sql::needsRowId(*m_order);
-            statements->keyIndex = static_cast<unsigned char>(m_order - table.keys.data());
-        }
-        for (const FieldDef* field : statements->keyFields)
-            statements->keyTypes.push_back(field->type);
-        m_page.m_types.clear();
-        for (const Column& column : m_columns)
-            m_page.m_types.push_back(column.table == 0
-                                         ? table.field(column.field).type
-                                         : m_joins[column.table - 1].file->table().field(column.field).type);
-        m_statements = std::move(statements);
+    if (m_statements)
+        return {};
+    auto connection = m_primary.database().connection();
+    if (!connection)
+        return connection.error();
+    auto statements = std::make_unique<Statements>();
+    statements->connection = std::move(connection.value());
+    if (m_order) {
+        for (std::size_t component : m_order->components)
+            statements->keyFields.push_back(&table.field(component));
+        statements->orderHasRowId = sql::needsRowId(*m_order);
+        statements->keyIndex = static_cast<unsigned char>(m_order - table.keys.data());
     }
+    for (const FieldDef* field : statements->keyFields)
+        statements->keyTypes.push_back(field->type);
+    m_page.m_types.clear();
+    for (const Column& column : m_columns)
+        m_page.m_types.push_back(column.table == 0
+                                     ? table.field(column.field).type
+                                     : m_joins[column.table - 1].file->table().field(column.field).type);
+    m_statements = std::move(statements);
+    return {};
+}
+
+Result<void> ViewManager::readPage(PageKind kind, const Position* from, std::size_t components,
+                                   std::size_t rows) {
+    const TableDef& table = m_primary.table();
+    if (auto prepared = prepare(); !prepared)
+        return prepared;
     Statements& s = *m_statements;
     Connection& db = *s.connection;
 
@@ -251,18 +275,7 @@ Result<void> ViewManager::readPage(PageKind kind, const Position* from, std::siz
         parts.select += sql::column("t", sql::rowIdColumn);
         for (const FieldDef* field : s.keyFields)
             parts.select += ", " + sql::column("t", field->name);
-        parts.from = " FROM " + sql::quote(table.prefix) + " t";
-        for (std::size_t j = 0; j < m_joins.size(); ++j) {
-            const Join& join = m_joins[j];
-            const TableDef& joined = join.file->table();
-            std::string const name = alias(j + 1);
-            parts.from += " LEFT JOIN " + sql::quote(joined.prefix) + " " + name + " ON ";
-            for (std::size_t i = 0; i < join.childFields.size(); ++i) {
-                parts.from += (i ? " AND " : "") +
-                              sql::column(name, joined.field(join.key->components[i]).name) + " = " +
-                              sql::column("t", table.field(join.childFields[i]).name);
-            }
-        }
+        parts.from = fromClause();
         for (std::size_t i = 0; i < m_ranges.size(); ++i) {
             parts.where += std::string(i ? " AND " : " WHERE ") +
                            sql::column("t", table.field(m_ranges[i].field).name) + " = " +
@@ -355,69 +368,7 @@ Result<void> ViewManager::readPage(PageKind kind, const Position* from, std::siz
     }
     statement.bindInteger(++parameter, static_cast<std::int64_t>(rows) + 1);
 
-    ViewPage& page = m_page;
-    std::size_t const columns = m_columns.size();
-    page.m_rows = 0;
-    page.m_more = false;
-    page.m_text.clear();
-    if (page.m_cells.size() < rows * columns)
-        page.m_cells.resize(rows * columns);
-    if (page.m_positions.size() < rows)
-        page.m_positions.resize(rows);
-    int const idColumn = static_cast<int>(columns);
-    while (true) {
-        auto row = statement.step();
-        if (!row) {
-            page.m_rows = 0;
-            return row.error();
-        }
-        if (!row.value())
-            break;
-        if (page.m_rows == rows) {
-            page.m_more = true;
-            statement.reset();
-            break;
-        }
-        ViewPage::Cell* cells = page.m_cells.data() + page.m_rows * columns;
-        for (std::size_t c = 0; c < columns; ++c) {
-            ViewPage::Cell& cell = cells[c];
-            int const column = static_cast<int>(c);
-            cell = {};
-            if (statement.isNull(column)) {
-                cell.null = true;
-                continue;
-            }
-            switch (page.m_types[c]) {
-            case FieldType::Text: {
-                cell.textOffset = static_cast<std::uint32_t>(page.m_text.size());
-                if (auto appended = codec::appendCp1252(page.m_text, statement.text(column), ""); !appended) {
-                    statement.reset();
-                    page.m_rows = 0;
-                    return appended;
-                }
-                cell.textLength = static_cast<std::uint32_t>(page.m_text.size() - cell.textOffset);
-                break;
-            }
-            case FieldType::Real:
-                cell.real = statement.real(column);
-                break;
-            default:
-                cell.integer = statement.integer(column);
-                break;
-            }
-        }
-        positions::encode(page.m_positions[page.m_rows], statement, idColumn, s.keyIndex, s.keyTypes);
-        ++page.m_rows;
-    }
-    if (backward) {
-        for (std::size_t low = 0, high = page.m_rows; low + 1 < high; ++low, --high) {
-            std::swap_ranges(page.m_cells.begin() + static_cast<std::ptrdiff_t>(low * columns),
-                             page.m_cells.begin() + static_cast<std::ptrdiff_t>((low + 1) * columns),
-                             page.m_cells.begin() + static_cast<std::ptrdiff_t>((high - 1) * columns));
-            std::swap(page.m_positions[low], page.m_positions[high - 1]);
-        }
-    }
-    return {};
+    return m_page.read(statement, rows, s.keyIndex, s.keyTypes, backward);
 }
 
 Level ViewManager::fetchPosition(const Position& position) {
@@ -436,11 +387,8 @@ Result<bool> ViewManager::tryFetchPosition(const Position& position) {
     auto const id = positions::rowId(position);
     if (!id)
         return false;
-    if (!m_statements || !m_statements->connection->usable()) {
-        // A page read prepares the view; an empty page is enough.
-        if (auto prepared = readPage(PageKind::First, nullptr, 0, 0); !prepared)
-            return prepared.error();
-    }
+    if (auto prepared = prepare(); !prepared)
+        return prepared.error();
     Statements& s = *m_statements;
     Connection& db = *s.connection;
     const TableDef& table = m_primary.table();
@@ -448,17 +396,7 @@ Result<bool> ViewManager::tryFetchPosition(const Position& position) {
         std::string text = "SELECT " + allColumns(table, "t");
         for (std::size_t j = 0; j < m_joins.size(); ++j)
             text += ", " + allColumns(m_joins[j].file->table(), alias(j + 1));
-        text += " FROM " + sql::quote(table.prefix) + " t";
-        for (std::size_t j = 0; j < m_joins.size(); ++j) {
-            const Join& join = m_joins[j];
-            const TableDef& joined = join.file->table();
-            std::string const name = alias(j + 1);
-            text += " LEFT JOIN " + sql::quote(joined.prefix) + " " + name + " ON ";
-            for (std::size_t i = 0; i < join.childFields.size(); ++i) {
-                text += (i ? " AND " : "") + sql::column(name, joined.field(join.key->components[i]).name) +
-                        " = " + sql::column("t", table.field(join.childFields[i]).name);
-            }
-        }
+        text += fromClause();
         text += " WHERE " + sql::column("t", sql::rowIdColumn) + " = " + db.placeholder(1);
         auto prepared = db.prepare(text);
         if (!prepared)

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace platform::data {
@@ -99,6 +100,8 @@ private:
     enum class PageKind { First, Last, After, Before, Locate };
 
     Result<void> readPage(PageKind kind, const Position* from, std::size_t components, std::size_t rows);
+    Result<void> prepare();
+    std::string fromClause() const;
     void invalidate();
 
     FileManager& m_primary;

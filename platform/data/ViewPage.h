@@ -1,8 +1,10 @@
 #pragma once
 
 #include "platform/core/FieldRef.h"
+#include "platform/core/Result.h"
 #include "platform/core/StoredDate.h"
 #include "platform/data/Position.h"
+#include "platform/data/Statement.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -46,6 +48,8 @@ private:
         bool null = false;
     };
 
+    Result<void> read(Statement& statement, std::size_t rows, unsigned char keyIndex,
+                      const std::vector<FieldType>& keyTypes, bool backward);
     const Cell& cell(std::size_t row, std::size_t column) const {
         return m_cells[row * m_types.size() + column];
     }

@@ -22,7 +22,8 @@ TEST_P(FileManagerTest, FetchByKeyReadsTheRecordAndMissingReportsNothing) {
     EXPECT_EQ(t.parFile.fetch(PAR.key(ParByCode)), Level::Benign);
     EXPECT_EQ(utf8(t.par.NAME), "Señal €");
     EXPECT_EQ(t.par.FECHA, (StoredDate{31, 12, 2025}));
-    EXPECT_EQ(t.par.IMPORTE, 1234.5);
+    double const amount = t.par.IMPORTE; // copied out: the packed member is not aligned
+    EXPECT_EQ(amount, 1234.5);
 
     // A non-unique key reads the first in its order: dates order by year first.
     t.parFile.primeRecord();
