@@ -135,8 +135,9 @@ void DataTest::SetUp() {
         ASSERT_TRUE(admin.value()->execute("DROP SCHEMA IF EXISTS " + schema + " CASCADE").ok());
         ASSERT_TRUE(admin.value()->execute("CREATE SCHEMA " + schema).ok());
         std::string base = server;
-        m_url =
-            base + (base.find('?') == std::string::npos ? "?" : "&") + "options=-csearch_path%3D" + schema;
+        m_url = base + (base.find('?') == std::string::npos ? "?" : "&") + "options=-csearch_path%3D" +
+                schema + "&application_name=" + schema;
+        m_schema = schema;
     }
     database = openDatabase();
     ASSERT_TRUE(database);

@@ -97,6 +97,8 @@ protected:
 
     // The URL of this test's own empty database (a temp file, or a fresh PostgreSQL schema).
     std::string url() const { return m_url; }
+    // The PostgreSQL schema (and application name) of this test; empty on SQLite.
+    std::string schema() const { return m_schema; }
     std::unique_ptr<platform::data::Database> openDatabase(int version = 1);
 
     std::unique_ptr<platform::data::Database> database;
@@ -105,6 +107,7 @@ protected:
 private:
     std::string m_url;
     std::string m_folder;
+    std::string m_schema;
 };
 
 std::string engineName(const ::testing::TestParamInfo<const char*>& info);

@@ -1,6 +1,9 @@
 #include "Fixture.h"
 #include "platform/core/Cp1252.h"
+#include "platform/data/Connection.h"
+#include "platform/data/ViewManager.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 
@@ -185,6 +188,33 @@ TEST_P(FileManagerTest, SchemaVersionIsKeptAndANewerOneRefused) {
     auto older = Database::open(url(), dictionary(1));
     ASSERT_FALSE(older.ok());
     EXPECT_NE(older.error().text.find("versión 2"), std::string::npos) << older.error().text;
+}
+
+TEST_P(FileManagerTest, ALostServerConnectionIsReportedAndTheNextCallConnectsAgain) {
+    if (schema().empty())
+        GTEST_SKIP() << "only a server connection can be lost";
+    tables->addPar("P1", "Uno");
+    auto& t = *tables;
+    ViewManager view(t.parFile);
+    view.addField(0, ParCode);
+    ASSERT_TRUE(view.firstPage(5).ok());
+
+    auto admin = Connection::open(std::getenv("ZEMO_TEST_POSTGRES"));
+    ASSERT_TRUE(admin.ok());
+    ASSERT_TRUE(
+        admin.value()
+            ->execute("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE application_name = '" +
+                      schema() + "'")
+            .ok());
+
+    setText(t.par.CODE, "P1");
+    auto lost = t.parFile.tryFetch(PAR.key(ParByCode));
+    ASSERT_FALSE(lost.ok());
+    EXPECT_EQ(lost.error().category, ErrorCategory::ConnectionLost);
+
+    EXPECT_EQ(t.parFile.fetch(PAR.key(ParByCode)), Level::Benign);
+    ASSERT_TRUE(view.firstPage(5).ok());
+    EXPECT_EQ(view.page().size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, FileManagerTest, ::testing::Values("sqlite", "postgres"), engineName);
