@@ -29,7 +29,7 @@ struct ProcedureSpec {
 // What a procedure allocates for one run of its window and frees when it returns: the queues of
 // the control-level security and one queue per list, all empty to begin with.
 struct ProcedureLocals {
-    explicit ProcedureLocals(std::size_t lists) : lists(lists) {}
+    explicit ProcedureLocals(std::size_t listCount) : lists(listCount) {}
 
     SecurityQueues security;
     std::vector<ListQueue> lists;
