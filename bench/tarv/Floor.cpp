@@ -1,0 +1,130 @@
+#include "Floor.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+namespace bench {
+
+namespace {
+
+[[noreturn]] void fail(const char* what, const char* message) {
+    std::fprintf(stderr, "floor: %s: %s\n", what, message);
+    std::abort();
+}
+
+class SqliteFloor final : public Floor {
+public:
+    SqliteFloor(const std::string& path, const std::string& sql) {
+        if (sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+            fail("open", sqlite3_errmsg(m_db));
+        // The same cache settings the driver uses, so the floor is not slowed by a smaller cache.
+        sqlite3_exec(m_db, "PRAGMA mmap_size=1073741824; PRAGMA cache_size=-65536;", nullptr, nullptr,
+                     nullptr);
+        if (sqlite3_prepare_v3(m_db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &m_statement, nullptr) !=
+            SQLITE_OK)
+            fail("prepare", sqlite3_errmsg(m_db));
+    }
+    ~SqliteFloor() override {
+        sqlite3_finalize(m_statement);
+        sqlite3_close(m_db);
+    }
+
+    std::size_t run(const std::vector<Parameter>& parameters) override {
+        for (std::size_t i = 0; i < parameters.size(); ++i) {
+            const int index = static_cast<int>(i) + 1;
+            if (const auto* number = std::get_if<std::int64_t>(&parameters[i]))
+                sqlite3_bind_int64(m_statement, index, *number);
+            else {
+                const std::string& text = std::get<std::string>(parameters[i]);
+                sqlite3_bind_text(m_statement, index, text.data(), static_cast<int>(text.size()),
+                                  SQLITE_STATIC);
+            }
+        }
+        std::size_t rows = 0;
+        while (sqlite3_step(m_statement) == SQLITE_ROW) {
+            const int columns = sqlite3_column_count(m_statement);
+            for (int c = 0; c < columns; ++c) {
+                switch (sqlite3_column_type(m_statement, c)) {
+                case SQLITE_INTEGER:
+                    m_sink += sqlite3_column_int64(m_statement, c);
+                    break;
+                case SQLITE_FLOAT:
+                    m_sink += static_cast<std::int64_t>(sqlite3_column_double(m_statement, c));
+                    break;
+                case SQLITE_TEXT: {
+                    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, c));
+                    m_text.assign(text, static_cast<std::size_t>(sqlite3_column_bytes(m_statement, c)));
+                    break;
+                }
+                default:
+                    break;
+                }
+            }
+            ++rows;
+        }
+        sqlite3_reset(m_statement);
+        return rows;
+    }
+
+private:
+    sqlite3* m_db = nullptr;
+    sqlite3_stmt* m_statement = nullptr;
+    std::int64_t m_sink = 0;
+    std::string m_text;
+};
+
+class PostgresFloor final : public Floor {
+public:
+    PostgresFloor(const std::string& url, const std::string& sql) : m_connection(PQconnectdb(url.c_str())) {
+        if (PQstatus(m_connection) != CONNECTION_OK)
+            fail("connect", PQerrorMessage(m_connection));
+        PGresult* prepared = PQprepare(m_connection, "floor", sql.c_str(), 0, nullptr);
+        if (PQresultStatus(prepared) != PGRES_COMMAND_OK)
+            fail("prepare", PQerrorMessage(m_connection));
+        PQclear(prepared);
+    }
+    ~PostgresFloor() override { PQfinish(m_connection); }
+
+    std::size_t run(const std::vector<Parameter>& parameters) override {
+        m_values.clear();
+        for (const Parameter& parameter : parameters) {
+            if (const auto* number = std::get_if<std::int64_t>(&parameter))
+                m_values.push_back(std::to_string(*number));
+            else
+                m_values.push_back(std::get<std::string>(parameter));
+        }
+        m_pointers.clear();
+        for (const std::string& value : m_values)
+            m_pointers.push_back(value.c_str());
+        PGresult* result = PQexecPrepared(m_connection, "floor", static_cast<int>(m_pointers.size()),
+                                          m_pointers.data(), nullptr, nullptr, 0);
+        if (PQresultStatus(result) != PGRES_TUPLES_OK)
+            fail("run", PQerrorMessage(m_connection));
+        const int rows = PQntuples(result);
+        const int columns = PQnfields(result);
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < columns; ++c)
+                m_text.assign(PQgetvalue(result, r, c), static_cast<std::size_t>(PQgetlength(result, r, c)));
+        }
+        PQclear(result);
+        return static_cast<std::size_t>(rows);
+    }
+
+private:
+    PGconn* m_connection;
+    std::vector<std::string> m_values;
+    std::vector<const char*> m_pointers;
+    std::string m_text;
+};
+
+} // namespace
+
+std::unique_ptr<Floor> Floor::open(const std::string& url, const std::string& sql) {
+    if (url.starts_with("postgresql://") || url.starts_with("postgres://"))
+        return std::make_unique<PostgresFloor>(url, sql);
+    return std::make_unique<SqliteFloor>(url, sql);
+}
+
+} // namespace bench

@@ -1,0 +1,371 @@
+// Page reads of the insurance tables: each operation through the ViewManager ("view") and, beside
+// it, the same statement through the engine's C API alone ("floor").
+//
+//   ZEMO_BENCH_SIZES      policies per database, default "10000,1000000"
+//   ZEMO_BENCH_POSTGRES   a PostgreSQL server to run on as well (else ZEMO_TEST_POSTGRES, else none)
+//   ZEMO_BENCH_DATA       where generated SQLite files are kept (default: bench-data in the build)
+
+#include "Floor.h"
+#include "Generator.h"
+#include "libs/tarv/Access.h"
+#include "libs/tarv/Fields.h"
+#include "libs/tarv/Keys.h"
+#include "libs/tarv/Library.h"
+#include "libs/tarv/Records.h"
+#include "libs/tarv/Tables.h"
+#include "platform/core/FixedText.h"
+#include "platform/data/ViewManager.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t pageRows = 25;
+
+enum class Kind { First, Locate, After, Before };
+
+const char* kindName(Kind kind) {
+    switch (kind) {
+    case Kind::First:
+        return "first";
+    case Kind::Locate:
+        return "locate";
+    case Kind::After:
+        return "next";
+    case Kind::Before:
+        return "previous";
+    }
+    return "?";
+}
+
+struct Engine {
+    std::string name;
+    std::string server; // empty for SQLite
+};
+
+// The database of one engine and size, generated on first use and opened as the process database
+// when a benchmark of it runs.
+std::string databaseUrl(const Engine& engine, std::size_t policies) {
+    static std::map<std::string, std::string> urls;
+    const std::string id = engine.name + "/" + std::to_string(policies);
+    if (auto found = urls.find(id); found != urls.end())
+        return found->second;
+    const char* folder = std::getenv("ZEMO_BENCH_DATA");
+    auto url = engine.server.empty()
+                   ? bench::sqliteDatabase(folder && *folder ? folder : ZEMO_BENCH_CACHE, policies)
+                   : bench::postgresDatabase(engine.server, policies);
+    if (!url) {
+        std::fprintf(stderr, "cannot prepare the %s database: %s\n", id.c_str(), url.error().text.c_str());
+        std::exit(1);
+    }
+    return urls[id] = url.value();
+}
+
+void useDatabase(const std::string& url) {
+    static std::string current;
+    if (current == url)
+        return;
+    if (auto opened = TARV::openDatabase(url); !opened) {
+        std::fprintf(stderr, "cannot open %s: %s\n", url.c_str(), opened.error().text.c_str());
+        std::exit(1);
+    }
+    current = url;
+}
+
+// The view's statement text, written out the way the ViewManager builds it, for the floor to run.
+struct Shape {
+    std::string table;
+    std::vector<std::string> columns; // "t.\"NRO_POLIZA\"", "j1.\"DESCRIPCION\""
+    std::string join;                 // " LEFT JOIN ..." or empty
+    std::vector<std::string> ranges;  // primary fields compared with a value
+    std::vector<std::string> keys;    // the order's fields
+};
+
+std::string pageSql(const Shape& shape, bool postgres, Kind kind, std::size_t components) {
+    int parameter = 0;
+    auto placeholder = [&] { return (postgres ? "$" : "?") + std::to_string(++parameter); };
+    std::string text = "SELECT ";
+    for (const std::string& column : shape.columns)
+        text += column + ", ";
+    text += "t.\"row_id\"";
+    for (const std::string& key : shape.keys)
+        text += ", t.\"" + key + "\"";
+    text += " FROM \"" + shape.table + "\" t" + shape.join;
+    for (std::size_t i = 0; i < shape.ranges.size(); ++i)
+        text += std::string(i ? " AND " : " WHERE ") + "t.\"" + shape.ranges[i] + "\" = " + placeholder();
+    const char* comparison = kind == Kind::After    ? ">"
+                             : kind == Kind::Before ? "<"
+                             : kind == Kind::Locate ? ">="
+                                                    : "";
+    if (*comparison) {
+        const std::size_t compared = kind == Kind::Locate ? components : shape.keys.size();
+        std::string left;
+        std::string right;
+        for (std::size_t i = 0; i < compared; ++i) {
+            left += std::string(i ? ", " : "") + "t.\"" + shape.keys[i] + "\"";
+            right += std::string(i ? ", " : "") + placeholder();
+        }
+        text += std::string(shape.ranges.empty() ? " WHERE " : " AND ") + "(" + left + ") " + comparison +
+                " (" + right + ")";
+    }
+    text += " ORDER BY ";
+    for (std::size_t i = 0; i < shape.keys.size(); ++i)
+        text += std::string(i ? ", " : "") + "t.\"" + shape.keys[i] + "\"" +
+                (kind == Kind::Before ? " DESC" : "");
+    return text + " LIMIT " + placeholder();
+}
+
+std::int64_t yyyymmdd(platform::StoredDate date) {
+    return std::int64_t{date.year} * 10000 + date.month * 100 + date.day;
+}
+
+platform::StoredDate storedDate(std::int64_t value) {
+    return {static_cast<std::uint8_t>(value % 100), static_cast<std::uint8_t>(value / 100 % 100),
+            static_cast<std::uint16_t>(value / 10000)};
+}
+
+// A page row's value of a column, as the floor binds it.
+bench::Parameter cell(const platform::data::ViewPage& page, std::size_t row, std::size_t column) {
+    if (page.type(column) == platform::FieldType::Date)
+        return yyyymmdd(page.date(row, column));
+    return std::string(page.text(row, column));
+}
+
+const std::vector<std::string> polFields{"NRO_POLIZA", "F_INICIO",    "F_VENCE",
+                                         "CORREDOR",   "CIA_SEGUROS", "TIPO_POLIZA"};
+
+// A view over POL in the order of key `key`, projecting every field; `broker` adds the range of
+// one broker's policies.
+std::unique_ptr<platform::data::ViewManager> policyView(const platform::data::KeyDef& key,
+                                                        const char* broker) {
+    auto view = std::make_unique<platform::data::ViewManager>(Access::POL);
+    for (std::size_t field = 0; field < polFields.size(); ++field)
+        (void)view->addField(0, field);
+    view->setOrder(key);
+    if (broker) {
+        static thread_local char limit[21];
+        platform::copyToField(limit, broker);
+        view->addRange(Fields::POL::CORREDOR, {platform::FieldType::Text, limit, sizeof limit});
+    }
+    (void)view->open();
+    return view;
+}
+
+Shape policyShape(const platform::data::KeyDef& key, bool ranged) {
+    Shape shape{"POL", {}, {}, {}, {}};
+    for (const std::string& field : polFields)
+        shape.columns.push_back("t.\"" + field + "\"");
+    for (std::size_t component : key.components)
+        shape.keys.emplace_back(TARV::Tables::POL.field(component).name);
+    if (ranged)
+        shape.ranges.push_back("CORREDOR");
+    return shape;
+}
+
+// Sets the locator value of key `index` (its first component) to a value from the middle of the table.
+bench::Parameter setMiddleValue(std::size_t index, std::size_t policies) {
+    POL = {};
+    switch (index) {
+    case 0:
+        platform::copyToField(POL.NRO_POLIZA, bench::policyNumber(policies / 2));
+        return bench::policyNumber(policies / 2);
+    case 1:
+        POL.F_VENCE = storedDate(bench::expiryDate(policies / 2));
+        return bench::expiryDate(policies / 2);
+    case 2:
+        platform::copyToField(POL.CORREDOR, bench::brokerCode(bench::Sizes::brokers / 2));
+        return bench::brokerCode(bench::Sizes::brokers / 2);
+    case 3:
+        platform::copyToField(POL.CIA_SEGUROS, bench::companyCode(bench::Sizes::companies / 2));
+        return bench::companyCode(bench::Sizes::companies / 2);
+    default:
+        platform::copyToField(POL.TIPO_POLIZA, bench::typeCode(bench::Sizes::types / 2));
+        return bench::typeCode(bench::Sizes::types / 2);
+    }
+}
+
+void check(benchmark::State& state, const platform::Result<void>& read, std::size_t rows) {
+    if (!read)
+        state.SkipWithError(read.error().text.c_str());
+    else if (rows == 0)
+        state.SkipWithError("the page came back empty");
+}
+
+void keyOrderBenchmarks(const Engine& engine, std::size_t policies) {
+    const std::string prefix = engine.name + "/" + std::to_string(policies) + "/";
+    const bool postgres = !engine.server.empty();
+    const platform::data::KeyDef* keys[] = {&Keys::POL::POLLLAVE.get(), &Keys::POL::POLLLAVE1.get(),
+                                            &Keys::POL::POLLLAVE2.get(), &Keys::POL::POLLLAVE3.get(),
+                                            &Keys::POL::POLLLAVE4.get()};
+    for (std::size_t k = 0; k < 5; ++k) {
+        const platform::data::KeyDef* keyDef = keys[k];
+        const platform::data::KeyDef& key = *keyDef;
+        for (Kind kind : {Kind::First, Kind::Locate, Kind::After, Kind::Before}) {
+            const std::string name = prefix + std::string(key.name) + "/" + kindName(kind);
+            // Both sides start from the same middle page: its first row for previous, its last for next.
+            auto middle = [engine, policies, k, keyDef] {
+                useDatabase(databaseUrl(engine, policies));
+                auto view = policyView(*keyDef, nullptr);
+                (void)setMiddleValue(k, policies);
+                auto read = view->locate(1, pageRows);
+                const bool full = read.ok() && view->page().size() == pageRows;
+                return std::make_pair(std::move(view), full);
+            };
+            benchmark::RegisterBenchmark((name + "/view").c_str(), [=](benchmark::State& state) {
+                auto [view, ok] = middle();
+                if (!ok) {
+                    state.SkipWithError("no middle page");
+                    return;
+                }
+                const platform::data::Position first = view->page().position(0);
+                const platform::data::Position last = view->page().position(pageRows - 1);
+                for (auto _ : state) {
+                    platform::Result<void> read;
+                    switch (kind) {
+                    case Kind::First:
+                        read = view->firstPage(pageRows);
+                        break;
+                    case Kind::Locate:
+                        (void)setMiddleValue(k, policies);
+                        read = view->locate(1, pageRows);
+                        break;
+                    case Kind::After:
+                        read = view->pageAfter(last, pageRows);
+                        break;
+                    case Kind::Before:
+                        read = view->pageBefore(first, pageRows);
+                        break;
+                    }
+                    check(state, read, view->page().size());
+                }
+            });
+            benchmark::RegisterBenchmark((name + "/floor").c_str(), [=](benchmark::State& state) {
+                auto [view, ok] = middle();
+                if (!ok) {
+                    state.SkipWithError("no middle page");
+                    return;
+                }
+                std::vector<bench::Parameter> parameters;
+                const platform::data::ViewPage& page = view->page();
+                const std::size_t anchor = kind == Kind::Before ? 0 : pageRows - 1;
+                if (kind == Kind::Locate) {
+                    parameters.push_back(setMiddleValue(k, policies));
+                } else if (kind != Kind::First) {
+                    for (std::size_t component : keyDef->components)
+                        parameters.push_back(cell(page, anchor, component));
+                }
+                parameters.emplace_back(std::int64_t{pageRows + 1});
+                auto floor = bench::Floor::open(databaseUrl(engine, policies),
+                                                pageSql(policyShape(*keyDef, false), postgres, kind, 1));
+                for (auto _ : state) {
+                    if (floor->run(parameters) == 0)
+                        state.SkipWithError("the page came back empty");
+                }
+            });
+        }
+    }
+}
+
+void rangeBenchmarks(const Engine& engine, std::size_t policies) {
+    const std::string prefix = engine.name + "/" + std::to_string(policies) + "/";
+    const bool postgres = !engine.server.empty();
+    const std::string broker = bench::brokerCode(7);
+    benchmark::RegisterBenchmark((prefix + "broker_range/first/view").c_str(), [=](benchmark::State& state) {
+        useDatabase(databaseUrl(engine, policies));
+        auto view = policyView(Keys::POL::POLLLAVE2, broker.c_str());
+        for (auto _ : state) {
+            auto read = view->firstPage(pageRows);
+            check(state, read, view->page().size());
+        }
+    });
+    benchmark::RegisterBenchmark((prefix + "broker_range/first/floor").c_str(), [=](benchmark::State& state) {
+        auto floor =
+            bench::Floor::open(databaseUrl(engine, policies),
+                               pageSql(policyShape(Keys::POL::POLLLAVE2, true), postgres, Kind::First, 0));
+        const std::vector<bench::Parameter> parameters{broker, std::int64_t{pageRows + 1}};
+        for (auto _ : state) {
+            if (floor->run(parameters) == 0)
+                state.SkipWithError("the page came back empty");
+        }
+    });
+
+    // The equipment of one policy below the policy list: a range on the link's policy number and the
+    // outer join to the machine.
+    const std::string policy = bench::policyNumber(policies / 3);
+    benchmark::RegisterBenchmark(
+        (prefix + "policy_equipment/first/view").c_str(), [=](benchmark::State& state) {
+            useDatabase(databaseUrl(engine, policies));
+            platform::data::ViewManager view(Access::PMQ);
+            const std::size_t maq =
+                view.addJoin(Access::MAQ, Keys::MAQ::MAQLLAVE, {Fields::PMQ::NRO_MAQUINA});
+            (void)view.addField(0, Fields::PMQ::NRO_MAQUINA);
+            (void)view.addField(maq, Fields::MAQ::DESCRIPCION);
+            (void)view.addField(maq, Fields::MAQ::F_ADQUIRI);
+            (void)view.addField(0, Fields::PMQ::VALOR);
+            view.setOrder(Keys::PMQ::PMQLLAVE);
+            view.addRange(Fields::PMQ::NRO_POLIZA,
+                          {platform::FieldType::Text, POL.NRO_POLIZA, sizeof POL.NRO_POLIZA});
+            (void)view.open();
+            platform::copyToField(POL.NRO_POLIZA, policy);
+            for (auto _ : state) {
+                auto read = view.firstPage(pageRows);
+                check(state, read, view.page().size());
+            }
+        });
+    benchmark::RegisterBenchmark(
+        (prefix + "policy_equipment/first/floor").c_str(), [=](benchmark::State& state) {
+            Shape shape{"PMQ",
+                        {"t.\"NRO_MAQUINA\"", "j1.\"DESCRIPCION\"", "j1.\"F_ADQUIRI\"", "t.\"VALOR\""},
+                        " LEFT JOIN \"MAQ\" j1 ON j1.\"NRO_MAQUINA\" = t.\"NRO_MAQUINA\"",
+                        {"NRO_POLIZA"},
+                        {"NRO_POLIZA", "NRO_MAQUINA"}};
+            auto floor =
+                bench::Floor::open(databaseUrl(engine, policies), pageSql(shape, postgres, Kind::First, 0));
+            const std::vector<bench::Parameter> parameters{policy, std::int64_t{pageRows + 1}};
+            for (auto _ : state) {
+                if (floor->run(parameters) == 0)
+                    state.SkipWithError("the page came back empty");
+            }
+        });
+}
+
+std::vector<std::size_t> sizes() {
+    const char* text = std::getenv("ZEMO_BENCH_SIZES");
+    std::istringstream in(text && *text ? text : "10000,1000000");
+    std::vector<std::size_t> result;
+    for (std::string item; std::getline(in, item, ',');)
+        result.push_back(std::stoul(item));
+    return result;
+}
+
+std::vector<Engine> engines() {
+    std::vector<Engine> result{{"sqlite", {}}};
+    for (const char* variable : {"ZEMO_BENCH_POSTGRES", "ZEMO_TEST_POSTGRES"}) {
+        if (const char* server = std::getenv(variable); server && *server) {
+            result.push_back({"postgres", server});
+            break;
+        }
+    }
+    return result;
+}
+
+const bool registered = [] {
+    for (const Engine& engine : engines()) {
+        for (std::size_t policies : sizes()) {
+            keyOrderBenchmarks(engine, policies);
+            rangeBenchmarks(engine, policies);
+        }
+    }
+    return true;
+}();
+
+} // namespace
