@@ -2,6 +2,7 @@
 
 #include "platform/data/TableDef.h"
 
+#include <string_view>
 #include <vector>
 
 namespace platform::data {
@@ -12,6 +13,9 @@ struct Dictionary {
     int version = 1;
     std::vector<const TableDef*> tables;
     std::vector<const RelationDef*> relations;
+    // The table that records the version; a library with tables of its own in the same database
+    // names its own, so each migrates on its own.
+    std::string_view versionTable = "schema_version";
 };
 
 } // namespace platform::data

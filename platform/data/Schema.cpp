@@ -53,8 +53,8 @@ std::string createIndex(const TableDef& table, const KeyDef& key) {
     return text + ")";
 }
 
-Result<int> storedVersion(Connection& connection) {
-    auto select = connection.prepare("SELECT version FROM schema_version");
+Result<int> storedVersion(Connection& connection, const std::string& table) {
+    auto select = connection.prepare("SELECT " + sql::quote("version") + " FROM " + table);
     if (!select)
         return select.error();
     auto row = select.value()->step();
@@ -77,11 +77,15 @@ Result<void> createSchema(Connection& connection, const Dictionary& dictionary) 
         if (auto locked = connection.execute(postgresSchemaLock); !locked)
             return locked;
     }
-    if (auto made =
-            connection.execute("CREATE TABLE IF NOT EXISTS schema_version (version integer NOT NULL)");
+    if (!sql::validName(dictionary.versionTable))
+        return makeError(ErrorCategory::Internal, "El nombre de la tabla de versiones no se puede usar.");
+    std::string const versionTable = sql::quote(dictionary.versionTable);
+    std::string const version = sql::quote("version");
+    if (auto made = connection.execute("CREATE TABLE IF NOT EXISTS " + versionTable + " (" + version +
+                                       " integer NOT NULL)");
         !made)
         return made;
-    auto stored = storedVersion(connection);
+    auto stored = storedVersion(connection, versionTable);
     if (!stored)
         return stored.error();
     if (stored.value() > dictionary.version)
@@ -102,8 +106,9 @@ Result<void> createSchema(Connection& connection, const Dictionary& dictionary) 
     }
     std::string const record =
         stored.value() == 0
-            ? "INSERT INTO schema_version (version) VALUES (" + std::to_string(dictionary.version) + ")"
-            : "UPDATE schema_version SET version = " + std::to_string(dictionary.version);
+            ? "INSERT INTO " + versionTable + " (" + version + ") VALUES (" +
+                  std::to_string(dictionary.version) + ")"
+            : "UPDATE " + versionTable + " SET " + version + " = " + std::to_string(dictionary.version);
     if (auto recorded = connection.execute(record); !recorded)
         return recorded;
     return transaction.value().commit();
