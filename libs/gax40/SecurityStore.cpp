@@ -1,0 +1,467 @@
+#include "libs/gax40/SecurityStore.h"
+
+#include "libs/gax40/Password.h"
+#include "libs/gax40/Query.h"
+#include "libs/gax40/Schema.h"
+#include "platform/core/FixedText.h"
+#include "platform/data/Database.h"
+#include "platform/data/Transaction.h"
+
+namespace GAX40 {
+
+using platform::ErrorCategory;
+using platform::makeError;
+using platform::Result;
+
+namespace {
+
+// A name as stored: without the padding of the fixed texts, refused when empty or too long.
+// `what` names the field with its article: "el usuario".
+Result<std::string> name(std::string_view value, std::size_t width, std::string_view what) {
+    std::string_view const clipped = platform::clipTrailingBlanks(value);
+    if (clipped.empty())
+        return makeError(ErrorCategory::InvalidValue, "Falta " + std::string(what) + ".");
+    if (clipped.size() > width)
+        return makeError(ErrorCategory::InvalidValue, "Demasiado largo: " + std::string(what) +
+                                                          " admite hasta " + std::to_string(width) +
+                                                          " caracteres.");
+    return std::string(clipped);
+}
+
+// The application and procedure every procedure-scoped table is keyed by.
+struct ProcedureKey {
+    std::string application;
+    std::string procedure;
+};
+
+Result<ProcedureKey> procedureKey(std::string_view application, std::string_view procedure) {
+    auto app = name(application, SecurityStore::applicationWidth, "la aplicación");
+    if (!app)
+        return app.error();
+    auto proc = name(procedure, SecurityStore::procedureWidth, "el procedimiento");
+    if (!proc)
+        return proc.error();
+    return ProcedureKey{std::move(app.value()), std::move(proc.value())};
+}
+
+Result<std::string> subjectName(Subject subject, std::string_view who) {
+    return subject == Subject::User ? name(who, SecurityStore::userWidth, "el usuario")
+                                    : name(who, SecurityStore::groupWidth, "el grupo");
+}
+
+std::string_view subjectCode(Subject subject) {
+    return subject == Subject::User ? "U" : "G";
+}
+
+std::int64_t flagByte(bool value) {
+    return value ? 1 : 0;
+}
+
+std::uint8_t storedByte(std::int64_t value) {
+    return value != 0 ? 1 : 0;
+}
+
+char firstChar(const std::string& text) {
+    return text.empty() ? ' ' : text[0];
+}
+
+Result<void> checkPassword(std::string_view password) {
+    if (password.empty())
+        return makeError(ErrorCategory::InvalidValue, "La clave no puede quedar vacía.");
+    return {};
+}
+
+// Runs a statement that names one row by its key and reads it with `make`; nothing when no row is there.
+template <typename Make,
+          typename Row = std::remove_cvref_t<decltype(std::declval<Make&>()(std::declval<Query&>()).value())>>
+Result<std::optional<Row>> readOne(Result<Query>& query, Make make) {
+    if (!query)
+        return query.error();
+    auto row = query->next();
+    if (!row)
+        return row.error();
+    if (!row.value())
+        return std::optional<Row>{};
+    auto made = make(query.value());
+    if (!made)
+        return made.error();
+    return std::optional<Row>{std::move(made.value())};
+}
+
+} // namespace
+
+SecurityStore::SecurityStore(platform::data::Database& database, PasswordCost cost)
+    : m_database(database), m_cost(cost) {}
+
+Result<Query> SecurityStore::query(std::string_view sql) {
+    auto connected = m_database.connection();
+    if (!connected)
+        return connected.error();
+    return Query::prepare(std::move(connected.value()), sql);
+}
+
+Result<void> SecurityStore::createTables() {
+    auto connected = m_database.connection();
+    if (!connected)
+        return connected.error();
+    return createSchema(*connected.value());
+}
+
+Result<void> SecurityStore::addUser(std::string_view user, std::string_view group,
+                                    std::string_view password) {
+    auto userName = name(user, userWidth, "el usuario");
+    if (!userName)
+        return userName.error();
+    auto groupName = name(group, groupWidth, "el grupo");
+    if (!groupName)
+        return groupName.error();
+    if (auto checked = checkPassword(password); !checked)
+        return checked;
+    auto hashed = Password::hash(password, m_cost);
+    if (!hashed)
+        return hashed.error();
+    auto insert = query("INSERT INTO \"GAXUSU\" (\"NOMBRE\", \"GRUPO\", \"CLAVE\") VALUES (?1, ?2, ?3)");
+    if (!insert)
+        return insert.error();
+    auto ran = insert->bind(1, userName.value()).bind(2, groupName.value()).bind(3, hashed.value()).run();
+    if (!ran && ran.error().category == ErrorCategory::DuplicateKey)
+        return makeError(ErrorCategory::DuplicateKey, "El usuario " + userName.value() + " ya existe.");
+    return ran;
+}
+
+Result<void> SecurityStore::setPassword(std::string_view user, std::string_view password) {
+    if (auto checked = checkPassword(password); !checked)
+        return checked;
+    auto found = findUser(user);
+    if (!found)
+        return found.error();
+    if (!found.value())
+        return makeError(ErrorCategory::NotFound,
+                         "No existe el usuario " + std::string(platform::clipTrailingBlanks(user)) + ".");
+    auto hashed = Password::hash(password, m_cost);
+    if (!hashed)
+        return hashed.error();
+    auto update = query("UPDATE \"GAXUSU\" SET \"CLAVE\" = ?2, \"row_version\" = \"row_version\" + 1 "
+                        "WHERE \"NOMBRE\" = ?1");
+    if (!update)
+        return update.error();
+    return update->bind(1, found.value()->name).bind(2, hashed.value()).run();
+}
+
+Result<std::optional<User>> SecurityStore::findUser(std::string_view user) {
+    auto userName = name(user, userWidth, "el usuario");
+    if (!userName)
+        return std::optional<User>{};
+    auto select = query("SELECT \"NOMBRE\", \"GRUPO\", \"CLAVE\" FROM \"GAXUSU\" WHERE \"NOMBRE\" = ?1");
+    if (select)
+        select->bind(1, userName.value());
+    return readOne(select, [](Query& row) -> Result<User> {
+        auto texts = row.texts(3);
+        if (!texts)
+            return texts.error();
+        return User{texts.value()[0], texts.value()[1], texts.value()[2]};
+    });
+}
+
+Result<std::vector<User>> SecurityStore::users() {
+    auto select = query("SELECT \"NOMBRE\", \"GRUPO\" FROM \"GAXUSU\" ORDER BY \"NOMBRE\"");
+    if (!select)
+        return select.error();
+    return select->collect([](Query& row) -> Result<User> {
+        auto texts = row.texts(2);
+        if (!texts)
+            return texts.error();
+        return User{texts.value()[0], texts.value()[1], {}};
+    });
+}
+
+Result<std::int64_t> SecurityStore::userCount() {
+    auto select = query("SELECT COUNT(*) FROM \"GAXUSU\"");
+    auto count = readOne(select, [](Query& row) -> Result<std::int64_t> { return row.integer(0); });
+    if (!count)
+        return count.error();
+    return count.value().value_or(0);
+}
+
+Result<void> SecurityStore::grant(std::string_view application, std::string_view procedure, Subject subject,
+                                  std::string_view who, bool allowed, Rights rights) {
+    auto key = procedureKey(application, procedure);
+    if (!key)
+        return key.error();
+    auto subjectText = subjectName(subject, who);
+    if (!subjectText)
+        return subjectText.error();
+    auto upsert = query("INSERT INTO \"GAXDER\" (\"APLICACION\", \"PROCESO\", \"TIPO\", \"SUJETO\", "
+                        "\"PERMITIDO\", \"A_ADI\", "
+                        "\"A_MOD\", \"A_BOR\", \"A_VERONLY\") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9) "
+                        "ON CONFLICT (\"APLICACION\", \"PROCESO\", \"TIPO\", \"SUJETO\") DO UPDATE SET "
+                        "\"PERMITIDO\" = excluded.\"PERMITIDO\", \"A_ADI\" = excluded.\"A_ADI\", \"A_MOD\" = "
+                        "excluded.\"A_MOD\", "
+                        "\"A_BOR\" = excluded.\"A_BOR\", \"A_VERONLY\" = excluded.\"A_VERONLY\", "
+                        "\"row_version\" = \"GAXDER\".\"row_version\" + 1");
+    if (!upsert)
+        return upsert.error();
+    // A refusal keeps no rights, so granting again later starts from what is given then.
+    return upsert->bind(1, key->application)
+        .bind(2, key->procedure)
+        .bind(3, subjectCode(subject))
+        .bind(4, subjectText.value())
+        .bind(5, flagByte(allowed))
+        .bind(6, flagByte(allowed && rights.add))
+        .bind(7, flagByte(allowed && rights.change))
+        .bind(8, flagByte(allowed && rights.remove))
+        .bind(9, flagByte(allowed && rights.viewOnly))
+        .run();
+}
+
+Result<bool> SecurityStore::revoke(std::string_view application, std::string_view procedure, Subject subject,
+                                   std::string_view who) {
+    auto key = procedureKey(application, procedure);
+    if (!key)
+        return key.error();
+    auto subjectText = subjectName(subject, who);
+    if (!subjectText)
+        return subjectText.error();
+    auto existing = query("SELECT 1 FROM \"GAXDER\" WHERE \"APLICACION\" = ?1 AND \"PROCESO\" = ?2 AND "
+                          "\"TIPO\" = ?3 AND \"SUJETO\" = ?4");
+    if (existing)
+        existing->bind(1, key->application)
+            .bind(2, key->procedure)
+            .bind(3, subjectCode(subject))
+            .bind(4, subjectText.value());
+    auto found = readOne(existing, [](Query&) -> Result<bool> { return true; });
+    if (!found)
+        return found.error();
+    if (!found.value())
+        return false;
+    auto remove = query("DELETE FROM \"GAXDER\" WHERE \"APLICACION\" = ?1 AND \"PROCESO\" = ?2 AND "
+                        "\"TIPO\" = ?3 AND \"SUJETO\" = ?4");
+    if (!remove)
+        return remove.error();
+    auto ran = remove->bind(1, key->application)
+                   .bind(2, key->procedure)
+                   .bind(3, subjectCode(subject))
+                   .bind(4, subjectText.value())
+                   .run();
+    if (!ran)
+        return ran.error();
+    return true;
+}
+
+Result<std::vector<Grant>> SecurityStore::grants(std::string_view application, std::string_view procedure) {
+    auto key = procedureKey(application, procedure);
+    if (!key)
+        return key.error();
+    auto select = query("SELECT \"TIPO\", \"SUJETO\", \"PERMITIDO\", \"A_ADI\", \"A_MOD\", \"A_BOR\", "
+                        "\"A_VERONLY\" FROM \"GAXDER\" WHERE \"APLICACION\" = ?1 AND \"PROCESO\" = ?2 "
+                        "ORDER BY \"TIPO\", \"SUJETO\"");
+    if (!select)
+        return select.error();
+    select->bind(1, key->application).bind(2, key->procedure);
+    return select->collect([](Query& row) -> Result<Grant> {
+        auto texts = row.texts(2);
+        if (!texts)
+            return texts.error();
+        return Grant{firstChar(texts.value()[0]) == 'U' ? Subject::User : Subject::Group, texts.value()[1],
+                     row.integer(2) != 0,
+                     Rights{storedByte(row.integer(3)), storedByte(row.integer(4)),
+                            storedByte(row.integer(5)), storedByte(row.integer(6))}};
+    });
+}
+
+Result<std::optional<Rights>> SecurityStore::rightsOf(std::string_view user, std::string_view application,
+                                                      std::string_view procedure) {
+    auto key = procedureKey(application, procedure);
+    auto userName = name(user, userWidth, "el usuario");
+    if (!key || !userName)
+        return std::optional<Rights>{};
+    // The user's own grant sorts before the group's ("U" after "G", descending), so the first row
+    // decides; a user no longer stored has no grant of either kind.
+    auto select = query(
+        "SELECT d.\"PERMITIDO\", d.\"A_ADI\", d.\"A_MOD\", d.\"A_BOR\", d.\"A_VERONLY\" FROM \"GAXDER\" d "
+        "JOIN \"GAXUSU\" u ON u.\"NOMBRE\" = ?3 "
+        "WHERE d.\"APLICACION\" = ?1 AND d.\"PROCESO\" = ?2 AND "
+        "((d.\"TIPO\" = 'U' AND d.\"SUJETO\" = u.\"NOMBRE\") OR (d.\"TIPO\" = 'G' AND d.\"SUJETO\" = "
+        "u.\"GRUPO\")) "
+        "ORDER BY d.\"TIPO\" DESC");
+    if (select)
+        select->bind(1, key->application).bind(2, key->procedure).bind(3, userName.value());
+    auto decided = readOne(select, [](Query& row) -> Result<std::optional<Rights>> {
+        if (row.integer(0) == 0)
+            return std::optional<Rights>{};
+        return std::optional<Rights>{Rights{storedByte(row.integer(1)), storedByte(row.integer(2)),
+                                            storedByte(row.integer(3)), storedByte(row.integer(4))}};
+    });
+    if (!decided)
+        return decided.error();
+    return decided.value().value_or(std::nullopt);
+}
+
+Result<std::string> SecurityStore::controlFlag(std::string_view application, std::string_view procedure) {
+    auto key = procedureKey(application, procedure);
+    if (!key)
+        return std::string();
+    auto select = query("SELECT \"SPR\" FROM \"GAXSPR\" WHERE \"APLICACION\" = ?1 AND \"PROCESO\" = ?2");
+    if (select)
+        select->bind(1, key->application).bind(2, key->procedure);
+    auto flag = readOne(select, [](Query& row) { return row.text(0); });
+    if (!flag)
+        return flag.error();
+    return flag.value().value_or(std::string());
+}
+
+Result<void> SecurityStore::setControlFlag(std::string_view application, std::string_view procedure,
+                                           char flag) {
+    auto key = procedureKey(application, procedure);
+    if (!key)
+        return key.error();
+    auto upsert = query("INSERT INTO \"GAXSPR\" (\"APLICACION\", \"PROCESO\", \"SPR\") VALUES (?1, ?2, ?3) "
+                        "ON CONFLICT (\"APLICACION\", \"PROCESO\") DO UPDATE SET \"SPR\" = excluded.\"SPR\", "
+                        "\"row_version\" = \"GAXSPR\".\"row_version\" + 1");
+    if (!upsert)
+        return upsert.error();
+    return upsert->bind(1, key->application)
+        .bind(2, key->procedure)
+        .bind(3, std::string_view(&flag, 1))
+        .run();
+}
+
+Result<std::optional<ControlRule>> SecurityStore::controlRule(std::string_view application,
+                                                              std::string_view procedure,
+                                                              std::string_view control,
+                                                              std::string_view group) {
+    auto key = procedureKey(application, procedure);
+    auto controlName = name(control, controlWidth, "el control");
+    auto groupName = name(group, groupWidth, "el grupo");
+    if (!key || !controlName || !groupName)
+        return std::optional<ControlRule>{};
+    auto select = query("SELECT \"CONTROL\", \"GRUPO\", \"SCCNOEJEC\", \"SCCVER\" FROM \"GAXSCC\" WHERE "
+                        "\"APLICACION\" = ?1 AND \"PROCESO\" = ?2 AND \"CONTROL\" = ?3 AND \"GRUPO\" = ?4");
+    if (select)
+        select->bind(1, key->application)
+            .bind(2, key->procedure)
+            .bind(3, controlName.value())
+            .bind(4, groupName.value());
+    return readOne(select, readRule);
+}
+
+Result<ControlRule> SecurityStore::readRule(Query& row) {
+    auto texts = row.texts(4);
+    if (!texts)
+        return texts.error();
+    return ControlRule{texts.value()[0], texts.value()[1], firstChar(texts.value()[2]),
+                       firstChar(texts.value()[3])};
+}
+
+Result<void> SecurityStore::setControlRule(std::string_view application, std::string_view procedure,
+                                           const ControlRule& rule) {
+    auto key = procedureKey(application, procedure);
+    if (!key)
+        return key.error();
+    auto controlName = name(rule.control, controlWidth, "el control");
+    if (!controlName)
+        return controlName.error();
+    auto groupName = name(rule.group, groupWidth, "el grupo");
+    if (!groupName)
+        return groupName.error();
+    auto connected = m_database.connection();
+    if (!connected)
+        return connected.error();
+    auto transaction = platform::data::Transaction::begin(*connected.value());
+    if (!transaction)
+        return transaction.error();
+    auto upsert = query("INSERT INTO \"GAXSCC\" (\"APLICACION\", \"PROCESO\", \"CONTROL\", \"GRUPO\", "
+                        "\"SCCNOEJEC\", \"SCCVER\") "
+                        "VALUES (?1, ?2, ?3, ?4, ?5, ?6) ON CONFLICT (\"APLICACION\", \"PROCESO\", "
+                        "\"CONTROL\", \"GRUPO\") DO UPDATE "
+                        "SET \"SCCNOEJEC\" = excluded.\"SCCNOEJEC\", \"SCCVER\" = excluded.\"SCCVER\", "
+                        "\"row_version\" = \"GAXSCC\".\"row_version\" + 1");
+    if (!upsert)
+        return upsert.error();
+    auto ran = upsert->bind(1, key->application)
+                   .bind(2, key->procedure)
+                   .bind(3, controlName.value())
+                   .bind(4, groupName.value())
+                   .bind(5, std::string_view(&rule.noEjec, 1))
+                   .bind(6, std::string_view(&rule.ver, 1))
+                   .run();
+    if (!ran)
+        return ran;
+    if (auto flagged = setControlFlag(key->application, key->procedure, '1'); !flagged)
+        return flagged;
+    return transaction.value().commit();
+}
+
+Result<bool> SecurityStore::removeControlRule(std::string_view application, std::string_view procedure,
+                                              std::string_view control, std::string_view group) {
+    auto existing = controlRule(application, procedure, control, group);
+    if (!existing)
+        return existing.error();
+    if (!existing.value())
+        return false;
+    auto remove = query("DELETE FROM \"GAXSCC\" WHERE \"APLICACION\" = ?1 AND \"PROCESO\" = ?2 AND "
+                        "\"CONTROL\" = ?3 AND \"GRUPO\" = ?4");
+    if (!remove)
+        return remove.error();
+    auto key = procedureKey(application, procedure);
+    auto ran = remove->bind(1, key->application)
+                   .bind(2, key->procedure)
+                   .bind(3, existing.value()->control)
+                   .bind(4, existing.value()->group)
+                   .run();
+    if (!ran)
+        return ran.error();
+    return true;
+}
+
+Result<std::vector<ControlRule>> SecurityStore::controlRules(std::string_view application,
+                                                             std::string_view procedure) {
+    auto key = procedureKey(application, procedure);
+    if (!key)
+        return key.error();
+    auto select = query("SELECT \"CONTROL\", \"GRUPO\", \"SCCNOEJEC\", \"SCCVER\" FROM \"GAXSCC\" WHERE "
+                        "\"APLICACION\" = ?1 AND \"PROCESO\" = ?2 ORDER BY \"CONTROL\", \"GRUPO\"");
+    if (!select)
+        return select.error();
+    select->bind(1, key->application).bind(2, key->procedure);
+    return select->collect(readRule);
+}
+
+Result<std::optional<std::string>> SecurityStore::sheet(std::string_view application, std::string_view module,
+                                                        std::string_view procedure) {
+    auto key = procedureKey(application, procedure);
+    auto moduleName = name(module, moduleWidth, "el módulo");
+    if (!key || !moduleName)
+        return std::optional<std::string>{};
+    auto select = query("SELECT \"TEXTO\" FROM \"GAXFIC\" WHERE \"APLICACION\" = ?1 AND \"MODULO\" = ?2 AND "
+                        "\"PROCESO\" = ?3");
+    if (select)
+        select->bind(1, key->application).bind(2, moduleName.value()).bind(3, key->procedure);
+    return readOne(select, [](Query& row) { return row.text(0); });
+}
+
+Result<void> SecurityStore::setSheet(std::string_view application, std::string_view module,
+                                     std::string_view procedure, std::string_view text) {
+    auto key = procedureKey(application, procedure);
+    if (!key)
+        return key.error();
+    auto moduleName = name(module, moduleWidth, "el módulo");
+    if (!moduleName)
+        return moduleName.error();
+    if (text.size() > sheetWidth)
+        return makeError(ErrorCategory::InvalidValue,
+                         "La ficha técnica no puede pasar de " + std::to_string(sheetWidth) + " caracteres.");
+    auto upsert = query(
+        "INSERT INTO \"GAXFIC\" (\"APLICACION\", \"MODULO\", \"PROCESO\", \"TEXTO\") VALUES (?1, ?2, ?3, ?4) "
+        "ON CONFLICT (\"APLICACION\", \"MODULO\", \"PROCESO\") DO UPDATE SET \"TEXTO\" = excluded.\"TEXTO\", "
+        "\"row_version\" = \"GAXFIC\".\"row_version\" + 1");
+    if (!upsert)
+        return upsert.error();
+    return upsert->bind(1, key->application)
+        .bind(2, moduleName.value())
+        .bind(3, key->procedure)
+        .bind(4, text)
+        .run();
+}
+
+} // namespace GAX40

@@ -1,0 +1,69 @@
+#include "libs/gax40/SignOn.h"
+
+#include "libs/gax40/Password.h"
+#include "libs/tarv/SecurityGlobals.h"
+#include "platform/core/Cp1252.h"
+#include "platform/core/FixedText.h"
+
+#include <mutex>
+#include <spdlog/spdlog.h>
+#include <thread>
+
+namespace GAX40 {
+
+namespace {
+
+// A hash of a password nobody knows, checked when the user does not exist, so that an unknown
+// user takes as long to refuse as a wrong password.
+const std::string& decoyHash() {
+    static std::once_flag made;
+    static std::string hash;
+    std::call_once(made, [] {
+        auto hashed = Password::hash(Password::random(24), PasswordCost::Moderate);
+        hash = hashed ? hashed.value() : std::string();
+    });
+    return hash;
+}
+
+platform::Error refused() {
+    return platform::makeError(platform::ErrorCategory::Denied, "Usuario o clave incorrectos.");
+}
+
+} // namespace
+
+platform::Result<void> signOn(SecurityStore& store, SignOnThrottle& throttle, std::string_view user,
+                              std::string_view password, std::string_view source,
+                              const SignOnSettings& settings) {
+    if (settings.application.size() > GAX::APLICACION.size() ||
+        settings.configuration.size() > GAX::CNFOPCION.size())
+        return platform::makeError(
+            platform::ErrorCategory::InvalidValue,
+            "El código de aplicación o la opción de configuración es demasiado largo.");
+    std::this_thread::sleep_for(throttle.waitFor(user, source));
+
+    auto found = store.findUser(user);
+    if (!found)
+        return found.error();
+    bool const known = found.value().has_value();
+    bool const matches =
+        Password::matches(known ? found.value()->passwordHash : decoyHash(), password) && known;
+    std::string const shownUser = platform::cp1252ToUtf8(user);
+    std::string const shownSource = platform::cp1252ToUtf8(source);
+    if (!matches) {
+        throttle.failed(user, source);
+        spdlog::warn("GAX40: sign-on refused for user \"{}\" from {}", shownUser, shownSource);
+        return refused();
+    }
+    throttle.succeeded(user, source);
+
+    platform::copyToField(GAX::USUARIO, found.value()->name);
+    GAX::GRUPO = found.value()->group;
+    GAX::APLICACION = settings.application;
+    GAX::CNFOPCION = settings.configuration;
+    GAX::PROCESO = std::string_view();
+    GAX::A_ADI = GAX::A_MOD = GAX::A_BOR = GAX::A_VERONLY = 0;
+    spdlog::info("GAX40: user \"{}\" signed on from {}", shownUser, shownSource);
+    return {};
+}
+
+} // namespace GAX40

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "libs/gax40/SecurityStore.h"
+#include "libs/gax40/SignOnThrottle.h"
+#include "platform/core/Result.h"
+
+#include <string_view>
+
+namespace GAX40 {
+
+// What a sign-on sets besides the user: the application code and the configured option, both from
+// the settings.
+struct SignOnSettings {
+    std::string_view application;   // GAX::APLICACION, up to 12 characters
+    std::string_view configuration; // GAX::CNFOPCION, up to 60 characters
+};
+
+// Signs `user` on with `password`, coming from `source` (the peer's address, or "terminal"). The
+// attempt first waits out what the throttle asks for that user and source. On success it sets
+// GAX::USUARIO, GRUPO, APLICACION and CNFOPCION (clearing PROCESO and the right bytes); on a wrong
+// password or an unknown user it refuses with Denied, the same answer in the same time for both,
+// and logs the refusal with the user and the source, never the password. Texts are Windows-1252.
+platform::Result<void> signOn(SecurityStore& store, SignOnThrottle& throttle, std::string_view user,
+                              std::string_view password, std::string_view source,
+                              const SignOnSettings& settings);
+
+} // namespace GAX40
