@@ -183,15 +183,16 @@ static std::string pageStatement(const PageSql& parts, const Connection& db, std
                                  std::string_view comparison, std::size_t compared) {
     std::string text = "SELECT " + parts.select + parts.from + parts.where;
     int parameter = static_cast<int>(ranges);
-    if (!comparison.empty()) {
+    std::size_t const fields = std::min(compared, keyFields.size());
+    bool const withRowId = compared > keyFields.size() && rowId;
+    if (!comparison.empty() && (fields > 0 || withRowId)) {
         std::string left;
         std::string right;
-        std::size_t const fields = std::min(compared, keyFields.size());
         for (std::size_t i = 0; i < fields; ++i) {
             left += (i ? ", " : "") + sql::column("t", keyFields[i]->name);
             right += (i ? ", " : "") + db.placeholder(++parameter);
         }
-        if (compared > keyFields.size() && rowId) {
+        if (withRowId) {
             left += std::string(fields ? ", " : "") + sql::column("t", sql::rowIdColumn);
             right += std::string(fields ? ", " : "") + db.placeholder(++parameter);
         }
@@ -296,7 +297,7 @@ Result<void> ViewManager::readPage(PageKind kind, const Position* from, std::siz
             break;
         case PageKind::Locate:
             text = pageStatement(parts, db, m_ranges.size(), s.keyFields, s.orderHasRowId, false,
-                                 ">=", components);
+                                 ">=", std::min(components, s.keyFields.size()));
             break;
         }
         auto prepared = db.prepare(text);
