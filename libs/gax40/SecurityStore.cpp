@@ -2,9 +2,10 @@
 
 #include "libs/gax40/Password.h"
 #include "libs/gax40/Query.h"
-#include "libs/gax40/Schema.h"
+#include "libs/gax40/Tables.h"
 #include "platform/core/FixedText.h"
 #include "platform/data/Database.h"
+#include "platform/data/Schema.h"
 #include "platform/data/Transaction.h"
 
 namespace GAX40 {
@@ -104,7 +105,7 @@ Result<void> SecurityStore::createTables() {
     auto connected = m_database.connection();
     if (!connected)
         return connected.error();
-    return createSchema(*connected.value());
+    return platform::data::createSchema(*connected.value(), Tables::dictionary());
 }
 
 Result<void> SecurityStore::addUser(std::string_view user, std::string_view group,

@@ -93,8 +93,9 @@ const TableDef GAXFIC{
 
 #undef GAX40_FIELD
 
-const std::array<const TableDef*, 5>& all() {
-    static const std::array<const TableDef*, 5> tables{&GAXUSU, &GAXDER, &GAXSPR, &GAXSCC, &GAXFIC};
+const platform::data::Dictionary& dictionary() {
+    static const platform::data::Dictionary tables{
+        1, {&GAXUSU, &GAXDER, &GAXSPR, &GAXSCC, &GAXFIC}, {}, "GAXVERSION"};
     return tables;
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "platform/data/Dictionary.h"
 #include "platform/data/TableDef.h"
 
-#include <array>
-
 // The definitions of the security service's tables. They live in the same database as the
-// application's tables and carry a schema version of their own (Schema.h).
+// application's tables and carry a schema version of their own, so either set can grow without
+// the other.
 namespace GAX40::Tables {
 
 extern const platform::data::TableDef GAXUSU; // users
@@ -14,7 +14,8 @@ extern const platform::data::TableDef GAXSPR; // control-security flag per proce
 extern const platform::data::TableDef GAXSCC; // control rules per group
 extern const platform::data::TableDef GAXFIC; // technical sheets
 
-// Every table, in creation order.
-const std::array<const platform::data::TableDef*, 5>& all();
+// Every table, as the schema is created from them. The version, kept in GAXVERSION, grows whenever a
+// release adds a table or a key.
+const platform::data::Dictionary& dictionary();
 
 } // namespace GAX40::Tables
