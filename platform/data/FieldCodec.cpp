@@ -21,6 +21,64 @@ Error tooLong(std::string_view name, std::size_t size) {
                                                       " caracteres como máximo).");
 }
 
+bool continuation(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// Decodes the UTF-8 of characters that Windows-1252 holds (all below U+10000) straight into `out`;
+// false at anything else, which the core conversion then explains.
+bool decodeInto(std::string& out, std::string_view utf8) {
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        auto const lead = static_cast<unsigned char>(utf8[i]);
+        if (lead < 0x80) {
+            out += static_cast<char>(lead);
+            ++i;
+            continue;
+        }
+        char32_t codePoint = 0;
+        if ((lead & 0xE0) == 0xC0 && i + 1 < utf8.size() && continuation(utf8[i + 1])) {
+            codePoint = (char32_t{lead} & 0x1F) << 6 | (static_cast<unsigned char>(utf8[i + 1]) & 0x3F);
+            i += 2;
+            if (codePoint < 0x80)
+                return false;
+        } else if ((lead & 0xF0) == 0xE0 && i + 2 < utf8.size() && continuation(utf8[i + 1]) &&
+                   continuation(utf8[i + 2])) {
+            codePoint = (char32_t{lead} & 0x0F) << 12 |
+                        (static_cast<unsigned char>(utf8[i + 1]) & 0x3F) << 6 |
+                        (static_cast<unsigned char>(utf8[i + 2]) & 0x3F);
+            i += 3;
+            if (codePoint < 0x800)
+                return false;
+        } else {
+            return false;
+        }
+        auto const byte = codePointToCp1252(codePoint);
+        if (!byte)
+            return false;
+        out += *byte;
+    }
+    return true;
+}
+
+// Encodes Windows-1252 as UTF-8 into `out` (replacing what it held).
+void encodeInto(std::string& out, std::string_view cp1252) {
+    out.clear();
+    for (char const byte : cp1252) {
+        char32_t const codePoint = cp1252ToCodePoint(byte);
+        if (codePoint < 0x80) {
+            out += static_cast<char>(codePoint);
+        } else if (codePoint < 0x800) {
+            out += static_cast<char>(0xC0 | (codePoint >> 6));
+            out += static_cast<char>(0x80 | (codePoint & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | (codePoint >> 12));
+            out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (codePoint & 0x3F));
+        }
+    }
+}
+
 } // namespace
 
 std::int64_t storedDate(const void* address) {
@@ -42,14 +100,15 @@ Result<void> appendCp1252(std::string& out, std::string_view utf8, std::string_v
         out += utf8;
         return {};
     }
+    std::size_t const before = out.size();
+    if (decodeInto(out, utf8))
+        return {};
+    out.resize(before);
     auto converted = utf8ToCp1252(utf8);
-    if (!converted) {
-        Error error = converted.error();
+    Error error = converted ? makeError(ErrorCategory::InvalidValue, "texto no válido") : converted.error();
+    if (!name.empty())
         error.text = std::string(name) + ": " + error.text;
-        return error;
-    }
-    out += converted.value();
-    return {};
+    return error;
 }
 
 Result<void> bind(Statement& statement, int index, FieldRef value, std::string_view name,
@@ -64,7 +123,7 @@ Result<void> bind(Statement& statement, int index, FieldRef value, std::string_v
         if (isAscii(cp1252)) {
             statement.bindText(index, cp1252);
         } else {
-            scratch = cp1252ToUtf8(cp1252);
+            encodeInto(scratch, cp1252);
             statement.bindText(index, scratch);
         }
         return {};

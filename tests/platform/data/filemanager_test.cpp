@@ -178,6 +178,36 @@ TEST_P(FileManagerTest, LongTextIsStoredWholeAndTooLongTextIsRefused) {
     EXPECT_EQ(t.parFile.fetch(PAR.key(ParByCode)), Level::Notify);
 }
 
+TEST_P(FileManagerTest, EveryWindows1252CharacterRoundTripsAndAStoredCharacterItCannotHoldIsRefused) {
+    auto& t = *tables;
+    std::string all;
+    for (int byte = 1; byte < 256; ++byte)
+        all += static_cast<char>(byte);
+    t.chiFile.primeRecord();
+    setText(t.chi.CODE, "P1");
+    std::memcpy(t.chi.TEXTO, all.data(), all.size());
+    ASSERT_EQ(t.chiFile.insert(), Level::Benign);
+    t.chiFile.primeRecord();
+    setText(t.chi.CODE, "P1");
+    ASSERT_EQ(t.chiFile.fetch(CHI.key(ChiByCodeLine)), Level::Benign);
+    EXPECT_EQ(std::string(t.chi.TEXTO), all);
+    ViewManager view(t.chiFile);
+    view.addField(0, ChiTexto);
+    ASSERT_TRUE(view.firstPage(1).ok());
+    EXPECT_EQ(view.page().text(0, 0), all);
+
+    // Text written by some other program, with a character outside Windows-1252, is refused rather
+    // than changed on the way into the buffer.
+    auto connection = t.chiFile.connection();
+    ASSERT_TRUE(connection.ok());
+    ASSERT_TRUE(connection.value()->execute("UPDATE \"CHI\" SET \"TEXTO\" = 'x\u2603y'").ok());
+    auto read = t.chiFile.tryFetch(CHI.key(ChiByCodeLine));
+    ASSERT_FALSE(read.ok());
+    EXPECT_EQ(read.error().category, ErrorCategory::InvalidValue);
+    EXPECT_NE(read.error().text.find("CHI:TEXTO"), std::string::npos) << read.error().text;
+    EXPECT_FALSE(view.firstPage(1).ok());
+}
+
 TEST_P(FileManagerTest, SchemaVersionIsKeptAndANewerOneRefused) {
     tables.reset();
     database.reset();
