@@ -61,6 +61,14 @@ std::optional<std::int64_t> rowId(const Position& position) {
     return id;
 }
 
+Position ofRow(std::int64_t id) {
+    Position position;
+    position.bytes[0] = format;
+    position.bytes[keyIndexAt] = noKey;
+    std::memcpy(position.bytes.data() + rowIdAt, &id, sizeof id);
+    return position;
+}
+
 bool bindKey(const Position& position, Statement& statement, int firstIndex, unsigned char keyIndex,
              const std::vector<FieldType>& keyTypes) {
     unsigned char const* bytes = position.bytes.data();

@@ -24,6 +24,9 @@ void encode(Position& position, const Statement& row, int idColumn, unsigned cha
 
 std::optional<std::int64_t> rowId(const Position& position);
 
+// A position that holds only a row id; paging from it reads the row's key values by id.
+Position ofRow(std::int64_t id);
+
 // Binds the key values held in the position as parameters from `firstIndex`; false when the position
 // holds no values for this key.
 bool bindKey(const Position& position, Statement& statement, int firstIndex, unsigned char keyIndex,

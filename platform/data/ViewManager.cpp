@@ -22,6 +22,7 @@ struct ViewManager::Statements {
     std::unique_ptr<Statement> last;
     std::unique_ptr<Statement> after;
     std::unique_ptr<Statement> before;
+    std::unique_ptr<Statement> at;
     std::vector<std::unique_ptr<Statement>> locate; // by number of leading components
     std::unique_ptr<Statement> fetch;
     std::unique_ptr<Statement> keyValues;
@@ -162,6 +163,11 @@ Result<void> ViewManager::pageBefore(const Position& position, std::size_t rows)
     return readPage(PageKind::Before, &position, 0, rows);
 }
 
+Result<void> ViewManager::pageAt(std::int64_t rowId, std::size_t rows) {
+    Position const position = positions::ofRow(rowId);
+    return readPage(PageKind::At, &position, 0, rows);
+}
+
 Result<void> ViewManager::locate(std::size_t components, std::size_t rows) {
     return readPage(PageKind::Locate, nullptr, components, rows);
 }
@@ -259,6 +265,9 @@ Result<void> ViewManager::readPage(PageKind kind, const Position* from, std::siz
     case PageKind::Before:
         slot = &s.before;
         break;
+    case PageKind::At:
+        slot = &s.at;
+        break;
     case PageKind::Locate:
         components = std::clamp<std::size_t>(components, 1, std::max<std::size_t>(s.keyFields.size(), 1));
         if (s.locate.size() <= components)
@@ -295,6 +304,10 @@ Result<void> ViewManager::readPage(PageKind kind, const Position* from, std::siz
         case PageKind::Before:
             text = pageStatement(parts, db, m_ranges.size(), s.keyFields, s.orderHasRowId, true, "<", whole);
             break;
+        case PageKind::At:
+            text =
+                pageStatement(parts, db, m_ranges.size(), s.keyFields, s.orderHasRowId, false, ">=", whole);
+            break;
         case PageKind::Locate:
             text = pageStatement(parts, db, m_ranges.size(), s.keyFields, s.orderHasRowId, false,
                                  ">=", std::min(components, s.keyFields.size()));
@@ -316,7 +329,7 @@ Result<void> ViewManager::readPage(PageKind kind, const Position* from, std::siz
         auto const* bytes = static_cast<unsigned char const*>(range.limit.address);
         range.seen.assign(bytes, bytes + range.limit.size);
     }
-    if (kind == PageKind::After || kind == PageKind::Before) {
+    if (kind == PageKind::After || kind == PageKind::Before || kind == PageKind::At) {
         auto const id = from ? positions::rowId(*from) : std::nullopt;
         if (!id)
             return makeError(ErrorCategory::InvalidValue, "La posición de la fila no es válida.");

@@ -8,6 +8,7 @@
 #include "platform/data/ViewPage.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,6 +68,9 @@ public:
     Result<void> lastPage(std::size_t rows);
     Result<void> pageAfter(const Position& position, std::size_t rows);
     Result<void> pageBefore(const Position& position, std::size_t rows);
+    // The page starting at the row with this id (the rows after it when it is outside the ranges);
+    // NotFound when the row no longer exists. For showing a record just inserted or changed.
+    Result<void> pageAt(std::int64_t rowId, std::size_t rows);
     // The page starting at the first row at or after the primary buffer's values of the order's
     // first `components` key components (range fields take their range value).
     Result<void> locate(std::size_t components, std::size_t rows);
@@ -97,7 +101,7 @@ private:
         std::size_t field = 0;
     };
     struct Statements;
-    enum class PageKind { First, Last, After, Before, Locate };
+    enum class PageKind { First, Last, After, Before, At, Locate };
 
     Result<void> readPage(PageKind kind, const Position* from, std::size_t components, std::size_t rows);
     Result<void> prepare();

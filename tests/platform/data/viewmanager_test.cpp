@@ -97,6 +97,18 @@ TEST_P(ViewManagerTest, PagesForwardAndBackwardAcrossDuplicatesOfTheLeadingCompo
     view.setOrder(PAR.key(ParByCode));
     ASSERT_TRUE(view.pageAfter(fromNameOrder, 2).ok());
     EXPECT_EQ(texts(view.page()), (Texts{"C119", "C120"}));
+
+    // A page can start at a given row, even in the middle of a run of equal names.
+    view.setOrder(PAR.key(ParByName));
+    setText(tables->par.CODE, "C119");
+    ASSERT_EQ(tables->parFile.fetch(PAR.key(ParByCode)), Level::Benign);
+    std::int64_t const id = tables->parFile.identity().id;
+    ASSERT_TRUE(view.pageAt(id, 3).ok());
+    EXPECT_EQ(texts(view.page()), (Texts{"C119", "C120", "C115"}));
+    ASSERT_EQ(tables->parFile.remove(), Level::Benign);
+    auto gone = view.pageAt(id, 3);
+    ASSERT_FALSE(gone.ok());
+    EXPECT_EQ(gone.error().category, ErrorCategory::NotFound);
 }
 
 TEST_P(ViewManagerTest, RangesKeepOneValueAndFollowTheParentsCurrentRecord) {
