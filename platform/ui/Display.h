@@ -2,6 +2,7 @@
 
 #include "platform/core/EventQueue.h"
 #include "platform/ui/MessageBoxRequest.h"
+#include "platform/ui/StandardAction.h"
 
 #include <cstdint>
 #include <memory>
@@ -33,6 +34,10 @@ public:
     // A message box waiting for its answer: an Answer event for `box.id` posted to `replyTo`.
     virtual void messageBoxShown(const MessageBoxRequest& box, std::shared_ptr<EventQueue> replyTo) = 0;
     virtual void messageBoxClosed(std::uint64_t id) = 0;
+
+    // The user chose a standard item the display itself carries out: printer set-up, help. A display
+    // without such dialogs leaves them out.
+    virtual void standardAction(const Window&, StandardAction) {}
 
     // Input that the runtime refused, with the reason for the user (Spanish, UTF-8 like every error
     // text).

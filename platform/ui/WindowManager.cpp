@@ -4,7 +4,6 @@
 #include "platform/ui/ControlValue.h"
 #include "platform/ui/Display.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/ui/TextTranslator.h"
 #include "platform/ui/ThreadDisplay.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowComponent.h"
@@ -109,6 +108,11 @@ Level WindowManager::takeAccepted() {
         return Level::Benign;
     if (control->action == StandardAction::Close) {
         postCloseWindow();
+        return Level::Benign;
+    }
+    if (control->action != StandardAction::None) {
+        if (Display* display = m_window->display())
+            display->standardAction(*m_window, control->action);
         return Level::Benign;
     }
     for (const ResponseControl& registered : m_responses) {
@@ -336,12 +340,12 @@ Level WindowManager::checkRequired() {
 }
 
 void WindowManager::translate() {
-    if (!m_translator)
+    if (!m_translate)
         return;
-    m_window->setCaption(m_translator->translate(m_window->caption()));
+    m_window->setCaption(m_translate(m_window->caption()));
     for (const Control& control : m_window->controls()) {
         if (!control.text.empty())
-            m_window->setText(control.number, m_translator->translate(control.text));
+            m_window->setText(control.number, m_translate(control.text));
     }
 }
 

@@ -6,8 +6,12 @@
 #include "platform/core/Requests.h"
 #include "platform/ui/CompletionAction.h"
 
+#include <concepts>
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform::data {
@@ -17,7 +21,6 @@ class RelationManager;
 
 namespace platform::ui {
 
-class TextTranslator;
 class Window;
 class WindowComponent;
 
@@ -52,7 +55,15 @@ public:
     void addUpdateFile(data::FileManager& file) { m_updateFile = &file; }
     data::FileManager* updateFile() const { return m_updateFile; }
     void addItem(WindowComponent& component) { m_components.push_back(&component); }
-    void addItem(const TextTranslator& translator) { m_translator = &translator; }
+    // A translator: anything that translates a screen text (TranslatorClass). The window translates
+    // its caption and control texts when it opens.
+    template <typename Translator>
+    requires requires(const Translator& t, std::string_view text) {
+        { t.translate(text) } -> std::convertible_to<std::string>;
+    }
+    void addItem(const Translator& translator) {
+        m_translate = [&translator](std::string_view text) { return translator.translate(text); };
+    }
     void addItem(int control, Response response) { m_responses.push_back({control, response}); }
 
     // The operations, in the order of their slots.
@@ -111,7 +122,7 @@ private:
     Window* m_window;
     Window* m_owner = nullptr;
     data::FileManager* m_updateFile = nullptr;
-    const TextTranslator* m_translator = nullptr;
+    std::function<std::string(std::string_view)> m_translate;
     std::vector<WindowComponent*> m_components;
     std::vector<ResponseControl> m_responses;
     Event m_event;

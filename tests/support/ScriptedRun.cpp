@@ -65,14 +65,12 @@ int ScriptedRun::numberOf(std::string_view control, std::uint64_t window) const 
     return view->control(control).number;
 }
 
-void ScriptedRun::send(platform::Event event) {
-    m_thread.queue()->post(std::move(event));
+void ScriptedRun::send(const platform::Event& event) {
+    m_thread.queue()->post(event);
     waitIdle();
 }
 
-void ScriptedRun::post(platform::Event event) {
-    send(std::move(event));
-}
+void ScriptedRun::post(const platform::Event& event) { send(event); }
 
 void ScriptedRun::type(std::string_view control, std::string_view text, std::uint64_t window) {
     auto converted = platform::utf8ToCp1252(text);
@@ -82,7 +80,7 @@ void ScriptedRun::type(std::string_view control, std::string_view text, std::uin
     }
     platform::Event event{platform::EventKind::Accepted, target(window), numberOf(control, window)};
     event.value = std::move(converted).value();
-    send(std::move(event));
+    send(event);
 }
 
 void ScriptedRun::press(std::string_view control, std::uint64_t window) {
@@ -110,33 +108,33 @@ void ScriptedRun::chooseTab(std::string_view tab, std::uint64_t window) {
     }
     platform::Event event{platform::EventKind::NewSelection, view->id, sheet};
     event.row = chosen.number;
-    send(std::move(event));
+    send(event);
 }
 
 void ScriptedRun::highlight(std::string_view list, int row, std::uint64_t window) {
     platform::Event event{platform::EventKind::NewSelection, target(window), numberOf(list, window)};
     event.row = row;
-    send(std::move(event));
+    send(event);
 }
 
 void ScriptedRun::doubleClick(std::string_view list, int row, std::uint64_t window) {
     highlight(list, row, window);
     platform::Event event{platform::EventKind::AlertKey, target(window), numberOf(list, window)};
     event.key = platform::ui::KeyCode::MouseLeft2;
-    send(std::move(event));
+    send(event);
 }
 
 void ScriptedRun::listAction(std::string_view list, platform::ui::ListAction action, std::uint64_t window) {
     platform::Event event{platform::EventKind::ListAction, target(window), numberOf(list, window)};
     event.key = static_cast<int>(action);
-    send(std::move(event));
+    send(event);
 }
 
 void ScriptedRun::pressKey(int key, std::uint64_t window) {
     WindowView view = window != 0 ? m_user->window(window).value_or(WindowView{}) : top();
     platform::Event event{platform::EventKind::AlertKey, view.id, view.focus};
     event.key = key;
-    send(std::move(event));
+    send(event);
 }
 
 void ScriptedRun::close(std::uint64_t window) {
@@ -151,7 +149,7 @@ void ScriptedRun::answer(platform::ui::MessageButton button) {
     }
     platform::Event event{platform::EventKind::Answer, box->id};
     event.key = static_cast<int>(button);
-    send(std::move(event));
+    send(event);
 }
 
 void ScriptedRun::answerDefault() {

@@ -52,7 +52,7 @@ public:
     void answerDefault();
 
     // Posts an event exactly as given, for input that a well-behaved display would never send.
-    void post(platform::Event event);
+    void post(const platform::Event& event);
 
     // Waits for the procedure to end and returns its result.
     platform::Response finish();
@@ -60,7 +60,7 @@ public:
 private:
     std::uint64_t target(std::uint64_t window) const;
     int numberOf(std::string_view control, std::uint64_t window) const;
-    void send(platform::Event event);
+    void send(const platform::Event& event);
 
     ScriptedUser* m_user;
     platform::ProcedureThread m_thread;

@@ -109,6 +109,16 @@ void ScriptedUser::messageBoxClosed(std::uint64_t id) {
     m_boxes.erase(id);
 }
 
+void ScriptedUser::standardAction(const platform::ui::Window&, platform::ui::StandardAction action) {
+    std::lock_guard lock(m_mutex);
+    m_standardActions.push_back(action);
+}
+
+std::vector<platform::ui::StandardAction> ScriptedUser::takeStandardActions() {
+    std::lock_guard lock(m_mutex);
+    return std::exchange(m_standardActions, {});
+}
+
 void ScriptedUser::inputRefused(std::uint64_t, int, std::string_view reason) {
     std::lock_guard lock(m_mutex);
     m_refusals.emplace_back(reason);

@@ -41,7 +41,11 @@ public:
     void messageBoxShown(const platform::ui::MessageBoxRequest& box,
                          std::shared_ptr<platform::EventQueue> replyTo) override;
     void messageBoxClosed(std::uint64_t id) override;
+    void standardAction(const platform::ui::Window& window, platform::ui::StandardAction action) override;
     void inputRefused(std::uint64_t window, int control, std::string_view reason) override;
+
+    // The standard items the runtime asked the display to carry out, oldest first.
+    std::vector<platform::ui::StandardAction> takeStandardActions();
 
 private:
     struct Shown {
@@ -60,6 +64,7 @@ private:
     std::map<std::uint64_t, Shown> m_windows;
     std::map<std::uint64_t, Box> m_boxes;
     std::vector<std::string> m_refusals;
+    std::vector<platform::ui::StandardAction> m_standardActions;
     std::uint64_t m_order = 0;
 };
 

@@ -13,7 +13,13 @@ using namespace platform::ui;
 
 namespace fixture {
 
-thread_local TestRecord testRecord{};
+namespace {
+thread_local TestRecord t_record{};
+}
+
+TestRecord& testRecord() {
+    return t_record;
+}
 
 static_assert(offsetof(TestRecord, FECHA) == 5 && offsetof(TestRecord, IMPORTE) == 9 &&
               offsetof(TestRecord, NOTAS) == 17 && offsetof(TestRecord, OTRO) == 9018);
@@ -29,7 +35,7 @@ const data::TableDef TST{"TST",
                          {{"TSTKEY", {0}, true}}};
 
 FieldRef bindTestField(std::string_view use) {
-    TestRecord& r = testRecord;
+    TestRecord& r = testRecord();
     if (use == "TST:CODIGO")
         return {FieldType::Text, r.CODIGO, sizeof r.CODIGO};
     if (use == "TST:FECHA")

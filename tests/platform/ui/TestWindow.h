@@ -28,8 +28,8 @@ struct TestRecord {
 };
 #pragma pack(pop)
 
-// Each thread's own test record, as the module keeps its record buffers.
-extern thread_local TestRecord testRecord;
+// The calling thread's own test record, as the module keeps its record buffers.
+TestRecord& testRecord();
 extern const platform::data::TableDef TST;
 
 platform::FieldRef bindTestField(std::string_view use);

@@ -45,10 +45,10 @@ protected:
     // the record the caller leaves current (for change and delete).
     ScriptedRun start(Request request, std::string current = {}) {
         return user.start([this, request, current] {
-            data::FileManager file(*database, fixture::TST, &fixture::testRecord);
+            data::FileManager file(*database, fixture::TST, &fixture::testRecord());
             file.setErrors(&reporter);
             if (!current.empty()) {
-                copyToField(fixture::testRecord.CODIGO, current);
+                copyToField(fixture::testRecord().CODIGO, current);
                 EXPECT_EQ(file.fetch(fixture::TST.key(0)), Level::Benign);
             }
             return fixture::runTestWindow(request, &reporter, &file);
@@ -89,7 +89,8 @@ TEST_F(FormCompletion, InsertWritesTheRecordAndCompletes) {
     EXPECT_EQ(run.finish(), Response::Completed);
     auto record = stored("A1");
     ASSERT_TRUE(record);
-    EXPECT_EQ(record->FECHA, (StoredDate{5, 3, 2026}));
+    StoredDate date = record->FECHA;
+    EXPECT_EQ(date, (StoredDate{5, 3, 2026}));
 }
 
 TEST_F(FormCompletion, AFailedWriteIsReportedAndLeavesTheFormOpen) {
@@ -111,7 +112,7 @@ TEST_F(FormCompletion, AFailedWriteIsReportedAndLeavesTheFormOpen) {
     EXPECT_EQ(run.top().caption, "Registro de Prueba");
     run.press("?Cancel");
     EXPECT_EQ(run.finish(), Response::Cancelled);
-    EXPECT_DOUBLE_EQ(stored("A1")->IMPORTE, 10.0) << "the stored record is untouched";
+    EXPECT_DOUBLE_EQ(double{stored("A1")->IMPORTE}, 10.0) << "the stored record is untouched";
 }
 
 TEST_F(FormCompletion, ARequiredEntryLeftBlankKeepsTheFormOpen) {
@@ -136,7 +137,7 @@ TEST_F(FormCompletion, ChangeRewritesTheCurrentRecord) {
     run.type("?TST:IMPORTE", "7,25");
     run.press("?OK");
     EXPECT_EQ(run.finish(), Response::Completed);
-    EXPECT_DOUBLE_EQ(stored("C3")->IMPORTE, 7.25);
+    EXPECT_DOUBLE_EQ(double{stored("C3")->IMPORTE}, 7.25);
 }
 
 TEST_F(FormCompletion, DeleteAsksFirstAndCancelChangesNothing) {

@@ -53,7 +53,7 @@ TEST(WindowDefinition, OpeningBindsEntriesToTheirFieldsAndParsesListFormats) {
     ASSERT_TRUE(window) << window.error().text;
     const Control* code = (*window)->control((*window)->number("?TST:CODIGO"));
     ASSERT_NE(code, nullptr);
-    EXPECT_EQ(code->field.address, fixture::testRecord.CODIGO);
+    EXPECT_EQ(code->field.address, fixture::testRecord().CODIGO);
     const Control* list = (*window)->control((*window)->number("?Lista"));
     ASSERT_TRUE(list->columns);
     EXPECT_EQ(list->columns->columns().size(), 1u);

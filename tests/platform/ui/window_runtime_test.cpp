@@ -2,7 +2,10 @@
 
 #include "TestWindow.h"
 #include "platform/core/FixedText.h"
+#include "platform/services/TranslatorClass.h"
 #include "platform/ui/KeyCode.h"
+#include "platform/ui/Window.h"
+#include "testResources.h"
 #include "tests/support/ScriptedRun.h"
 #include "tests/support/ScriptedUser.h"
 
@@ -46,9 +49,10 @@ TEST_F(WindowRuntime, AcceptedEntriesGoThroughTheirPicture) {
     ScriptedRun run = user.start([] {
         Response response = fixture::runTestWindow();
         // What the window wrote into the thread's record, checked on that thread.
-        EXPECT_EQ(fieldText(fixture::testRecord.CODIGO), "AB");
-        EXPECT_EQ(fixture::testRecord.FECHA, (StoredDate{5, 3, 2026}));
-        EXPECT_DOUBLE_EQ(fixture::testRecord.IMPORTE, 1234.5);
+        EXPECT_EQ(fieldText(fixture::testRecord().CODIGO), "AB");
+        StoredDate date = fixture::testRecord().FECHA;
+        EXPECT_EQ(date, (StoredDate{5, 3, 2026}));
+        EXPECT_DOUBLE_EQ(double{fixture::testRecord().IMPORTE}, 1234.5);
         return response;
     });
     run.type("?TST:CODIGO", "AB");
@@ -211,6 +215,45 @@ TEST_F(WindowRuntime, TwoThreadsNeverShareTheirRecords) {
     second.close();
     first.finish();
     second.finish();
+}
+
+} // namespace
+
+namespace {
+
+// A frame with a translator, as the module's frame is set up.
+class TestFrame : public WindowManager {
+public:
+    TestFrame(Window& window, const TranslatorClass& translator) : WindowManager(window) {
+        addItem(translator);
+    }
+    Level init() override {
+        open();
+        return Level::Benign;
+    }
+};
+
+TEST_F(WindowRuntime, FrameMenuTranslatedAndItsStandardItems) {
+    TranslatorClass translator;
+    translator.Init();
+    translator.addTranslation("&Archivo", "&File");
+    translator.addTranslation("Marco de Prueba", "Test Frame");
+    ScriptedRun run = user.start([&] {
+        auto window = Window::open(testResources().window("TEST$TEST001", "P1$APPFRAME").value(), {});
+        TestFrame frame(*window.value(), translator);
+        return frame.run();
+    });
+    EXPECT_EQ(run.top().caption, "Test Frame");
+    EXPECT_EQ(run.top().control("?FILEMENU").text, "&File");
+    EXPECT_EQ(run.top().control("?AYUDA").text, "&Ayuda") << "no translation, no change";
+
+    run.press("?HELPINDEX");
+    EXPECT_EQ(user.takeStandardActions(), std::vector<StandardAction>{StandardAction::HelpIndex});
+    ASSERT_TRUE(run.hasWindow());
+    run.press("?FILEMENU");
+    EXPECT_THAT(run.takeRefusals(), ElementsAre(HasSubstr("no admite entradas"))) << "a menu is not an item";
+    run.press("?EXIT");
+    EXPECT_EQ(run.finish(), Response::Cancelled);
 }
 
 } // namespace
