@@ -1,5 +1,7 @@
 #include "host/ModuleLibrary.h"
 
+#include "platform/core/ThreadHooks.h"
+
 #include <cstdlib>
 #include <dlfcn.h>
 #include <system_error>
@@ -44,8 +46,7 @@ ModuleLibrary::ModuleLibrary(ModuleLibrary&& other) noexcept
 
 ModuleLibrary& ModuleLibrary::operator=(ModuleLibrary&& other) noexcept {
     if (this != &other) {
-        if (m_handle)
-            dlclose(m_handle);
+        unload();
         m_handle = std::exchange(other.m_handle, nullptr);
         m_table = std::exchange(other.m_table, nullptr);
     }
@@ -53,8 +54,17 @@ ModuleLibrary& ModuleLibrary::operator=(ModuleLibrary&& other) noexcept {
 }
 
 ModuleLibrary::~ModuleLibrary() {
-    if (m_handle)
-        dlclose(m_handle);
+    unload();
+}
+
+void ModuleLibrary::unload() {
+    if (!m_handle)
+        return;
+    // The module's thread hooks also describe this thread: what it opened through the module is
+    // released before the module goes.
+    platform::ThreadHooks::runEndHooks();
+    dlclose(m_handle);
+    m_handle = nullptr;
 }
 
 platform::Result<const ZEMO::ProcedureRecord*> ModuleLibrary::find(std::string_view name) const {

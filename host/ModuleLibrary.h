@@ -8,8 +8,8 @@
 
 namespace host {
 
-// The module loaded with dlopen, and its procedure table. Unloading (the destructor) runs the
-// module's process detach.
+// The module loaded with dlopen, and its procedure table. Unloading (the destructor) first runs the
+// thread-end hooks for the calling thread, then the module's process detach.
 class ModuleLibrary {
 public:
     static platform::Result<ModuleLibrary> load(const std::filesystem::path& file);
@@ -31,6 +31,7 @@ public:
 
 private:
     ModuleLibrary(void* handle, const ZEMO::ProcedureTable* table) : m_handle(handle), m_table(table) {}
+    void unload();
 
     void* m_handle = nullptr;
     const ZEMO::ProcedureTable* m_table = nullptr;
