@@ -37,6 +37,12 @@ bool matches(std::string_view storedHash, std::string_view password) {
     return crypto_pwhash_str_verify(text, password.data(), password.size()) == 0;
 }
 
+void wipe(std::string& password) {
+    if (!password.empty())
+        sodium_memzero(password.data(), password.size());
+    password.clear();
+}
+
 std::string random(std::size_t length) {
     startSodium();
     static constexpr std::string_view alphabet = "abcdefghijkmnopqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";

@@ -15,6 +15,9 @@ platform::Result<std::string> hash(std::string_view password, PasswordCost cost)
 // Whether `password` matches the stored hash. Takes the same time whichever byte differs.
 bool matches(std::string_view storedHash, std::string_view password);
 
+// Overwrites a password held in memory before it is let go, so no copy lingers in freed memory.
+void wipe(std::string& password);
+
 // A password of `length` letters and digits drawn from the system's secure random source, without
 // the look-alikes 0/O and 1/l/I.
 std::string random(std::size_t length);

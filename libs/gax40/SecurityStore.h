@@ -27,7 +27,9 @@ class Query;
 // rules and technical sheets. It keeps nothing of its own between calls, so it is cheap to make
 // one wherever a database is at hand; each call uses the calling thread's connection.
 //
-// Texts go in and come out in Windows-1252, like the globals they are compared with. Names may come
+// Texts go in and come out in Windows-1252, like the globals they are compared with; so do
+// passwords, which the edges (terminal, browser) convert like any other text before they are hashed
+// or checked. Names may come
 // padded with trailing blanks (the fixed texts of the globals); the blanks are dropped. A name longer
 // than its field is refused rather than cut, so two names never become one.
 class SecurityStore {

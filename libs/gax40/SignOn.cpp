@@ -56,14 +56,18 @@ platform::Result<void> signOn(SecurityStore& store, SignOnThrottle& throttle, st
     }
     throttle.succeeded(user, source);
 
-    platform::copyToField(GAX::USUARIO, found.value()->name);
-    GAX::GRUPO = found.value()->group;
+    enterSession(*found.value(), settings);
+    spdlog::info("GAX40: user \"{}\" signed on from {}", shownUser, shownSource);
+    return {};
+}
+
+void enterSession(const User& user, const SignOnSettings& settings) {
+    platform::copyToField(GAX::USUARIO, user.name);
+    GAX::GRUPO = user.group;
     GAX::APLICACION = settings.application;
     GAX::CNFOPCION = settings.configuration;
     GAX::PROCESO = std::string_view();
     GAX::A_ADI = GAX::A_MOD = GAX::A_BOR = GAX::A_VERONLY = 0;
-    spdlog::info("GAX40: user \"{}\" signed on from {}", shownUser, shownSource);
-    return {};
 }
 
 } // namespace GAX40

@@ -24,4 +24,8 @@ platform::Result<void> signOn(SecurityStore& store, SignOnThrottle& throttle, st
                               std::string_view password, std::string_view source,
                               const SignOnSettings& settings);
 
+// Sets the globals for `user`, whose password was checked already: by signOn, or by the gateway
+// that started this session process for them.
+void enterSession(const User& user, const SignOnSettings& settings);
+
 } // namespace GAX40

@@ -1,0 +1,284 @@
+#include "host/AdminCommands.h"
+
+#include "host/SignOnPrompt.h"
+#include "libs/gax40/Administrator.h"
+#include "libs/gax40/Password.h"
+#include "libs/gax40/ProcessStore.h"
+#include "platform/core/Cp1252.h"
+
+#include <CLI/CLI.hpp>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+
+namespace host {
+
+namespace {
+
+int fail(const platform::Error& error) {
+    std::cerr << "zemo: " << error.text << '\n';
+    return 1;
+}
+
+// A name from the command line in Windows-1252, as the security tables keep it.
+platform::Result<std::string> fromArgument(const std::string& utf8) {
+    return platform::utf8ToCp1252(utf8);
+}
+
+std::string shown(std::string_view cp1252) {
+    return platform::cp1252ToUtf8(cp1252);
+}
+
+// Adds the --user/--group pair that names whom a grant is for; exactly one of them is given.
+void addSubject(CLI::App& command, std::string& user, std::string& group) {
+    auto* byUser = command.add_option("--user", user, "The user the grant is for");
+    auto* byGroup = command.add_option("--group", group, "The group the grant is for");
+    byUser->excludes(byGroup);
+    byGroup->excludes(byUser);
+}
+
+CLI::App* addProcedure(CLI::App* command, std::string& procedure) {
+    command
+        ->add_option("--procedure", procedure, "The procedure's security name: qel010, qel020f, GAX045, ...")
+        ->required();
+    return command;
+}
+
+platform::Result<std::string> readAll(const std::string& file) {
+    std::ostringstream text;
+    if (file.empty()) {
+        text << std::cin.rdbuf();
+    } else {
+        std::ifstream input(file, std::ios::binary);
+        if (!input)
+            return platform::makeError(platform::ErrorCategory::Io, "No se pudo leer " + file + ".");
+        text << input.rdbuf();
+    }
+    return platform::utf8ToCp1252(text.str());
+}
+
+} // namespace
+
+platform::Result<void> createFirstAdministrator(GAX40::SecurityStore& store, std::string_view application) {
+    auto created = GAX40::ensureAdministrator(store, application);
+    if (!created)
+        return created.error();
+    if (created.value()) {
+        std::cout << "Se creó el usuario administrador \"" << GAX40::administratorName
+                  << "\" con la clave:\n\n    " << *created.value()
+                  << "\n\nAnótela ahora: no se vuelve a mostrar. Cámbiela con\n"
+                  << "    zemo admin user password " << GAX40::administratorName << " --data ...\n"
+                  << std::flush;
+        GAX40::Password::wipe(*created.value());
+    }
+    return {};
+}
+
+AdminCommands::AdminCommands(CLI::App& app) {
+    m_admin =
+        app.add_subcommand("admin", "Users, passwords, procedure rights, control rules and technical sheets");
+    m_admin->require_subcommand(1);
+    m_admin->fallthrough();
+    m_data.addTo(*m_admin);
+    m_signOn.addTo(*m_admin);
+
+    CLI::App* user = m_admin->add_subcommand("user", "Users and their passwords");
+    user->require_subcommand(1);
+    m_userAdd = user->add_subcommand("add", "Add a user to a group; asks for the password twice");
+    m_userAdd->add_option("NAME", m_name, "The user's name (up to 32 characters)")->required();
+    m_userAdd->add_option("--group", m_group, "The user's group (up to 4 characters)")->required();
+    m_userAdd->add_flag("--password-stdin", m_passwordStdin,
+                        "Read the password from standard input's first line");
+    m_userPassword = user->add_subcommand("password", "Change a user's password; asks for it twice");
+    m_userPassword->add_option("NAME", m_name, "The user's name")->required();
+    m_userPassword->add_flag("--password-stdin", m_passwordStdin,
+                             "Read the password from standard input's first line");
+    m_userList = user->add_subcommand("list", "List the users and their groups");
+
+    m_grant = addProcedure(
+        m_admin->add_subcommand("grant", "Let a user or group run a procedure, with rights"), m_procedure);
+    addSubject(*m_grant, m_user, m_group);
+    m_grant->add_flag("--add", m_add, "May add records");
+    m_grant->add_flag("--change", m_change, "May change records");
+    m_grant->add_flag("--delete", m_delete, "May delete records");
+    m_grant->add_flag("--view-only", m_viewOnly, "May only view");
+    m_grant->add_flag("--all", m_all, "May add, change and delete");
+    m_grant->add_flag("--deny", m_deny,
+                      "May not run the procedure (a user's refusal wins over the group's grant)");
+    m_revoke =
+        addProcedure(m_admin->add_subcommand(
+                         "revoke", "Forget a user's or group's grant (a user falls back to the group's)"),
+                     m_procedure);
+    addSubject(*m_revoke, m_user, m_group);
+    m_rights = addProcedure(m_admin->add_subcommand("rights", "List the grants on a procedure"), m_procedure);
+
+    CLI::App* rules = m_admin->add_subcommand("rules", "Control rules of a procedure's windows");
+    rules->require_subcommand(1);
+    m_rulesList =
+        addProcedure(rules->add_subcommand("list", "List the procedure's flag and rules"), m_procedure);
+    m_rulesSet = addProcedure(rules->add_subcommand("set", "Set a control's rule for a group"), m_procedure);
+    m_rulesSet->add_option("--control", m_control, "The control's name, as ?POL:NRO_POLIZA")->required();
+    m_rulesSet->add_option("--group", m_group, "The group the rule is for")->required();
+    m_rulesSet
+        ->add_option("--rule", m_rule,
+                     "Two characters: 1 then D to disable, 1 then anything else to hide, 2 then a non-blank "
+                     "to disable when changing")
+        ->required();
+    m_rulesRemove =
+        addProcedure(rules->add_subcommand("remove", "Remove a control's rule for a group"), m_procedure);
+    m_rulesRemove->add_option("--control", m_control, "The control's name")->required();
+    m_rulesRemove->add_option("--group", m_group, "The group")->required();
+    m_rulesFlag = addProcedure(
+        rules->add_subcommand("flag", "Turn the procedure's control rules on (1) or off (0)"), m_procedure);
+    m_rulesFlag->add_option("VALUE", m_flag, "1 or 0")->required()->check(CLI::IsMember({"0", "1"}));
+
+    CLI::App* sheet = m_admin->add_subcommand("sheet", "Technical sheets of procedures");
+    sheet->require_subcommand(1);
+    m_sheetSet = addProcedure(
+        sheet->add_subcommand("set", "Set a procedure's sheet from a file or standard input"), m_procedure);
+    m_sheetSet->add_option("--file", m_file, "The sheet's text (UTF-8); standard input when left out");
+    m_sheetShow = addProcedure(sheet->add_subcommand("show", "Print a procedure's sheet"), m_procedure);
+    for (CLI::App* command : {m_sheetSet, m_sheetShow})
+        command->add_option("--module", m_module, "The module the procedure belongs to (default ZEMO)");
+}
+
+bool AdminCommands::parsed() const {
+    return m_admin->parsed();
+}
+
+int AdminCommands::run() {
+    if (auto completed = m_signOn.complete(m_data.folder); !completed)
+        return fail(completed.error());
+    if (auto prepared = m_data.prepare(); !prepared)
+        return fail(prepared.error());
+    auto opened = GAX40::ProcessStore::open();
+    if (!opened)
+        return fail(opened.error());
+    if (auto first = createFirstAdministrator(opened->store(), m_signOn.application); !first)
+        return fail(first.error());
+    return runOn(opened->store());
+}
+
+int AdminCommands::runOn(GAX40::SecurityStore& store) {
+    const std::string& application = m_signOn.application;
+    auto procedure = fromArgument(m_procedure);
+    auto name = fromArgument(m_name);
+    auto user = fromArgument(m_user);
+    auto group = fromArgument(m_group);
+    auto control = fromArgument(m_control);
+    auto module = fromArgument(m_module);
+    for (auto* argument : {&procedure, &name, &user, &group, &control, &module}) {
+        if (!*argument)
+            return fail(argument->error());
+    }
+
+    if (m_userAdd->parsed() || m_userPassword->parsed()) {
+        auto password = readNewPassword(m_passwordStdin);
+        if (!password)
+            return fail(password.error());
+        auto stored = m_userAdd->parsed() ? store.addUser(*name, *group, *password)
+                                          : store.setPassword(*name, *password);
+        GAX40::Password::wipe(password.value());
+        if (!stored)
+            return fail(stored.error());
+        return 0;
+    }
+    if (m_userList->parsed()) {
+        auto users = store.users();
+        if (!users)
+            return fail(users.error());
+        for (const GAX40::User& each : users.value())
+            std::cout << shown(each.name) << '\t' << shown(each.group) << '\n';
+        return 0;
+    }
+    const GAX40::Subject subject = m_user.empty() ? GAX40::Subject::Group : GAX40::Subject::User;
+    const std::string& subjectName = m_user.empty() ? *group : *user;
+    if (m_grant->parsed() || m_revoke->parsed()) {
+        if (m_user.empty() && m_group.empty())
+            return fail(
+                platform::makeError(platform::ErrorCategory::InvalidValue, "Indique --user o --group."));
+    }
+    if (m_grant->parsed()) {
+        GAX40::Rights rights{m_add || m_all, m_change || m_all, m_delete || m_all, m_viewOnly};
+        auto granted = store.grant(application, *procedure, subject, subjectName, !m_deny, rights);
+        return granted ? 0 : fail(granted.error());
+    }
+    if (m_revoke->parsed()) {
+        auto revoked = store.revoke(application, *procedure, subject, subjectName);
+        if (!revoked)
+            return fail(revoked.error());
+        if (!revoked.value())
+            std::cerr << "zemo: no había nada que revocar.\n";
+        return 0;
+    }
+    if (m_rights->parsed()) {
+        auto grants = store.grants(application, *procedure);
+        if (!grants)
+            return fail(grants.error());
+        for (const GAX40::Grant& grant : grants.value()) {
+            std::cout << (grant.subject == GAX40::Subject::User ? "user\t" : "group\t") << shown(grant.name)
+                      << '\t';
+            if (!grant.allowed) {
+                std::cout << "deny\n";
+                continue;
+            }
+            std::cout << "allow" << (grant.rights.add ? " add" : "") << (grant.rights.change ? " change" : "")
+                      << (grant.rights.remove ? " delete" : "") << (grant.rights.viewOnly ? " view-only" : "")
+                      << '\n';
+        }
+        return 0;
+    }
+    if (m_rulesList->parsed()) {
+        auto flag = store.controlFlag(application, *procedure);
+        auto rules = store.controlRules(application, *procedure);
+        if (!flag || !rules)
+            return fail(!flag ? flag.error() : rules.error());
+        std::cout << "flag\t" << (flag->empty() ? "0" : flag.value()) << '\n';
+        for (const GAX40::ControlRule& rule : rules.value())
+            std::cout << shown(rule.control) << '\t' << shown(rule.group) << '\t' << shown({&rule.noEjec, 1})
+                      << shown({&rule.ver, 1}) << '\n';
+        return 0;
+    }
+    if (m_rulesSet->parsed()) {
+        auto rule = fromArgument(m_rule);
+        if (!rule || rule->empty() || rule->size() > 2)
+            return fail(platform::makeError(platform::ErrorCategory::InvalidValue,
+                                            "La regla son uno o dos caracteres: SCCNOEJEC y SCCVER."));
+        auto set = store.setControlRule(application, *procedure,
+                                        {*control, *group, (*rule)[0], rule->size() > 1 ? (*rule)[1] : ' '});
+        return set ? 0 : fail(set.error());
+    }
+    if (m_rulesRemove->parsed()) {
+        auto removed = store.removeControlRule(application, *procedure, *control, *group);
+        if (!removed)
+            return fail(removed.error());
+        if (!removed.value())
+            std::cerr << "zemo: el control no tenía regla para ese grupo.\n";
+        return 0;
+    }
+    if (m_rulesFlag->parsed()) {
+        auto set = store.setControlFlag(application, *procedure, m_flag[0]);
+        return set ? 0 : fail(set.error());
+    }
+    if (m_sheetSet->parsed()) {
+        auto text = readAll(m_file);
+        if (!text)
+            return fail(text.error());
+        auto set = store.setSheet(application, *module, *procedure, *text);
+        return set ? 0 : fail(set.error());
+    }
+    if (m_sheetShow->parsed()) {
+        auto text = store.sheet(application, *module, *procedure);
+        if (!text)
+            return fail(text.error());
+        if (!text.value())
+            return fail(platform::makeError(platform::ErrorCategory::NotFound,
+                                            "El procedimiento no tiene ficha técnica."));
+        std::cout << shown(*text.value());
+        return 0;
+    }
+    return 1;
+}
+
+} // namespace host
