@@ -1,0 +1,148 @@
+#include "zemo/security/WindowSecurity.h"
+
+#include "libs/tarv/RequestGlobals.h"
+#include "libs/tarv/SecurityGlobals.h"
+#include "platform/ui/KeyCode.h"
+#include "platform/ui/Window.h"
+#include "zemo/security/ControlRule.h"
+#include "zemo/security/SecurityService.h"
+#include "zemo/security/SignedOnUser.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace ZEMO {
+
+using platform::Level;
+using platform::Request;
+using platform::Response;
+using platform::ui::ListAction;
+using platform::ui::Window;
+
+namespace {
+
+bool isHidden(const Window& window, std::string_view name) {
+    const platform::ui::Control* control = window.control(window.number(name));
+    return control && control->hidden;
+}
+
+void showOnlyWith(Window& window, std::string_view name, std::uint8_t right) {
+    if (int number = window.number(name); number != 0)
+        window.setHidden(number, right == 0);
+}
+
+GAXQUEUECTLRecord controlRecord(std::string_view name) {
+    GAXQUEUECTLRecord record;
+    const std::size_t width = sizeof record.NOMBRECONTROL - 1;
+    while (!name.empty() && name.back() == ' ')
+        name.remove_suffix(1);
+    name = name.substr(0, std::min(name.size(), width));
+    std::fill(std::begin(record.NOMBRECONTROL), std::end(record.NOMBRECONTROL), ' ');
+    std::copy(name.begin(), name.end(), record.NOMBRECONTROL);
+    record.NOMBRECONTROL[width] = '\0';
+    return record;
+}
+
+} // namespace
+
+WindowSecurity::WindowSecurity(SecurityService& service, std::string procedure, SecurityQueues& queues)
+    : m_service(&service), m_procedure(std::move(procedure)), m_queues(&queues) {}
+
+Level WindowSecurity::checkAccess() {
+    GAX::PROCESO = m_procedure;
+    AccessAnswer answer = m_service->O_VERIFI(signedOnUser(), GAX::APLICACION.view(), m_procedure);
+    if (answer.allowed == 0)
+        return Level::Fatal;
+    m_rights = answer.rights;
+    // Added in one byte, as the summary has always been kept.
+    m_summary =
+        static_cast<std::uint8_t>(m_rights.add + m_rights.change + m_rights.remove + m_rights.viewOnly);
+    return Level::Benign;
+}
+
+Request WindowSecurity::runRequest(Request asked) const {
+    return m_summary == 0 ? Request::View : asked;
+}
+
+Response WindowSecurity::runCalled(Request windowRequest, Request asked,
+                                   const std::function<void()>& procedure) const {
+    if (windowRequest == Request::View)
+        return Response::Cancelled;
+    GlobalRequest = runRequest(asked);
+    procedure();
+    return GlobalResponse;
+}
+
+void WindowSecurity::secureButtons(Window& window, std::span<const ButtonSet> sets) const {
+    if (m_summary != 0) {
+        for (const ButtonSet& set : sets) {
+            showOnlyWith(window, set.insert, m_rights.add);
+            showOnlyWith(window, set.change, m_rights.change);
+            showOnlyWith(window, set.remove, m_rights.remove);
+        }
+    }
+    window.alert(platform::ui::KeyCode::MouseLeft2);
+}
+
+void WindowSecurity::secureControls(Window& window, std::span<const std::string_view> controls,
+                                    Request request) {
+    m_queues->GAXQUEUECTL.clear();
+    const std::string flag = m_service->LEERSPR(GAX::APLICACION.view(), m_procedure);
+    const bool rulesApply = !flag.empty() && flag[0] == '1';
+    for (std::string_view name : controls) {
+        m_queues->GAXQUEUECTL.push_back(controlRecord(name));
+        if (!rulesApply)
+            continue;
+        const std::string rule =
+            m_service->LEERSCC(GAX::APLICACION.view(), m_procedure, name, GAX::GRUPO.view());
+        const int number = window.number(name);
+        if (number == 0)
+            continue;
+        switch (controlEffect(rule, request)) {
+        case ControlEffect::Hide:
+            window.setHidden(number, true);
+            break;
+        case ControlEffect::Disable:
+            window.setDisabled(number, true);
+            break;
+        case ControlEffect::Unchanged:
+            break;
+        }
+    }
+}
+
+void WindowSecurity::secureListActions(const Window& window, std::span<const ButtonSet> sets,
+                                       std::span<SecuredList* const> lists) const {
+    bool insertHidden = false;
+    bool changeHidden = false;
+    bool deleteHidden = false;
+    for (const ButtonSet& set : sets) {
+        insertHidden = insertHidden || isHidden(window, set.insert);
+        changeHidden = changeHidden || isHidden(window, set.change);
+        deleteHidden = deleteHidden || isHidden(window, set.remove);
+    }
+    const bool anyHidden = insertHidden || changeHidden || deleteHidden;
+    const bool rightMissing = m_rights.add == 0 || m_rights.change == 0 || m_rights.remove == 0;
+
+    for (SecuredList* list : lists) {
+        if (m_summary != 0) {
+            if (m_rights.add == 0)
+                list->withdraw(ListAction::Insert);
+            if (m_rights.change == 0)
+                list->withdraw(ListAction::Change);
+            if (m_rights.remove == 0)
+                list->withdraw(ListAction::Delete);
+        }
+        if (anyHidden || rightMissing)
+            list->removePopup();
+        // A button hidden in either set takes its action away from every list of the window.
+        if (insertHidden)
+            list->withdraw(ListAction::Insert);
+        if (changeHidden)
+            list->withdraw(ListAction::Change);
+        if (deleteHidden)
+            list->withdraw(ListAction::Delete);
+    }
+}
+
+} // namespace ZEMO
