@@ -1,7 +1,9 @@
 #pragma once
 
+#include "platform/core/Level.h"
 #include "platform/core/ThreadHooks.h"
 
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -19,13 +21,19 @@ enum class ViewBinding : std::int8_t {
     Bound = 1,
 };
 
+// What the frame does with a list view: open it when it is bound, close it when the thread ends.
+template <typename View>
+concept ListView = requires(View view) {
+    { view.open() } -> std::same_as<platform::Level>;
+    { view.close() } -> std::same_as<platform::Level>;
+};
+
 // The list views of one browse procedure (one or two), once per thread: each thread binds its own
 // views over its own tables the first time it opens the browse and keeps them for later openings.
 // A thread-end hook closes the views the ending thread opened, so no thread leaves statements or
 // connections behind. One object per browse procedure lives for as long as the module is loaded.
-//
-// `View` is the list view type: it has Level-returning open() and close().
-template <typename View> class BrowseViews {
+// `View` is platform::data::ViewManager for the module's browses.
+template <ListView View> class BrowseViews {
 public:
     // Makes the calling thread's views, over the calling thread's tables.
     using Binder = std::function<std::vector<std::unique_ptr<View>>()>;

@@ -69,7 +69,7 @@ void enterProcedure(const ProcedureSpec& spec, const platform::ui::FieldBinder& 
 // The frame of a browse: binds the browse's list views on this thread the first time it runs here
 // (they stay bound for later runs and are closed when the thread ends) and hands them to the window
 // object after the locals.
-template <typename WindowObject, typename View, typename... Args>
+template <typename WindowObject, ListView View, typename... Args>
 void enterBrowse(const ProcedureSpec& spec, const platform::ui::FieldBinder& binder, BrowseViews<View>& views,
                  Args&&... args) {
     std::span<const std::unique_ptr<View>> bound = views.bind();
