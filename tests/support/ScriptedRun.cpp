@@ -16,23 +16,29 @@ constexpr std::chrono::minutes hungAfter{2};
 
 ScriptedRun::ScriptedRun(ScriptedUser& user, platform::ProcedureThread thread,
                          std::shared_ptr<std::optional<platform::Response>> result)
-    : m_user(&user), m_thread(std::move(thread)), m_result(std::move(result)) {}
+    : m_user(&user), m_queue(thread.queue()), m_thread(std::move(thread)), m_result(std::move(result)) {}
+
+ScriptedRun::ScriptedRun(ScriptedUser& user, std::shared_ptr<platform::EventQueue> queue)
+    : m_user(&user), m_queue(std::move(queue)),
+      m_result(std::make_shared<std::optional<platform::Response>>()) {}
 
 ScriptedRun::~ScriptedRun() {
+    if (!m_thread || !m_queue)
+        return;
     // A test that failed half-way leaves its thread waiting for input; it must not hang the suite.
-    if (m_thread.queue() && m_thread.finished())
-        m_thread.join();
+    if (m_queue->closed())
+        m_thread->join();
     else
-        m_thread.detach();
+        m_thread->detach();
 }
 
 void ScriptedRun::waitIdle() {
-    if (!m_thread.waitIdle(hungAfter))
+    if (!m_queue->waitIdle(hungAfter))
         ADD_FAILURE() << "the procedure did not become idle";
 }
 
 WindowView ScriptedRun::top() const {
-    auto view = m_user->topWindow(m_thread.queue().get());
+    auto view = m_user->topWindow(m_queue.get());
     if (!view) {
         ADD_FAILURE() << "the procedure shows no window";
         return {};
@@ -41,11 +47,11 @@ WindowView ScriptedRun::top() const {
 }
 
 bool ScriptedRun::hasWindow() const {
-    return m_user->topWindow(m_thread.queue().get()).has_value();
+    return m_user->topWindow(m_queue.get()).has_value();
 }
 
 std::optional<MessageBoxView> ScriptedRun::messageBox() const {
-    return m_user->messageBox(m_thread.queue().get());
+    return m_user->messageBox(m_queue.get());
 }
 
 std::vector<std::string> ScriptedRun::takeRefusals() {
@@ -57,7 +63,7 @@ std::uint64_t ScriptedRun::target(std::uint64_t window) const {
 }
 
 int ScriptedRun::numberOf(std::string_view control, std::uint64_t window) const {
-    auto view = window != 0 ? m_user->window(window) : m_user->topWindow(m_thread.queue().get());
+    auto view = window != 0 ? m_user->window(window) : m_user->topWindow(m_queue.get());
     if (!view) {
         ADD_FAILURE() << "no window to find " << control << " in";
         return 0;
@@ -66,11 +72,13 @@ int ScriptedRun::numberOf(std::string_view control, std::uint64_t window) const 
 }
 
 void ScriptedRun::send(const platform::Event& event) {
-    m_thread.queue()->post(event);
+    m_queue->post(event);
     waitIdle();
 }
 
-void ScriptedRun::post(const platform::Event& event) { send(event); }
+void ScriptedRun::post(const platform::Event& event) {
+    send(event);
+}
 
 void ScriptedRun::type(std::string_view control, std::string_view text, std::uint64_t window) {
     auto converted = platform::utf8ToCp1252(text);
@@ -92,7 +100,7 @@ void ScriptedRun::focus(std::string_view control, std::uint64_t window) {
 }
 
 void ScriptedRun::chooseTab(std::string_view tab, std::uint64_t window) {
-    auto view = window != 0 ? m_user->window(window) : m_user->topWindow(m_thread.queue().get());
+    auto view = window != 0 ? m_user->window(window) : m_user->topWindow(m_queue.get());
     if (!view) {
         ADD_FAILURE() << "no window to choose " << tab << " in";
         return;
@@ -158,11 +166,12 @@ void ScriptedRun::answerDefault() {
 
 platform::Response ScriptedRun::finish() {
     waitIdle();
-    if (!m_thread.finished()) {
+    if (!finished()) {
         ADD_FAILURE() << "the procedure is still running";
         return platform::Response::None;
     }
-    m_thread.join();
+    if (m_thread)
+        m_thread->join();
     return m_result->value_or(platform::Response::None);
 }
 

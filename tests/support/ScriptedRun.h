@@ -20,16 +20,20 @@ class ScriptedUser;
 // user's input and then waits until the thread is idle again (or its procedure has ended), so a test
 // reads the screen only once the program has finished reacting: no sleeps. Actions address the top
 // window of the thread unless a window is named.
+//
+// A run can also follow a thread the test did not start itself, such as a screen the frame started
+// from its menu (ScriptedUser::follow): it then drives that thread's windows the same way.
 class ScriptedRun {
 public:
     ScriptedRun(ScriptedUser& user, platform::ProcedureThread thread,
                 std::shared_ptr<std::optional<platform::Response>> result);
+    ScriptedRun(ScriptedUser& user, std::shared_ptr<platform::EventQueue> queue);
     ScriptedRun(ScriptedRun&&) = default;
     ~ScriptedRun();
 
     // Waits until the thread waits for input or has ended; fails the test if it takes minutes.
     void waitIdle();
-    bool finished() const { return m_thread.finished(); }
+    bool finished() const { return m_queue->closed(); }
 
     WindowView top() const;
     bool hasWindow() const;
@@ -54,7 +58,7 @@ public:
     // Posts an event exactly as given, for input that a well-behaved display would never send.
     void post(const platform::Event& event);
 
-    // Waits for the procedure to end and returns its result.
+    // Waits for the procedure to end and returns its result (None for a followed thread).
     platform::Response finish();
 
 private:
@@ -63,7 +67,8 @@ private:
     void send(const platform::Event& event);
 
     ScriptedUser* m_user;
-    platform::ProcedureThread m_thread;
+    std::shared_ptr<platform::EventQueue> m_queue;
+    std::optional<platform::ProcedureThread> m_thread;
     std::shared_ptr<std::optional<platform::Response>> m_result;
 };
 

@@ -26,6 +26,35 @@ ScriptedRun ScriptedUser::start(std::function<platform::Response()> procedure) {
     return run;
 }
 
+std::optional<WindowView> ScriptedUser::waitForWindow(std::string_view caption) {
+    std::shared_ptr<platform::EventQueue> queue;
+    std::uint64_t id = 0;
+    {
+        std::unique_lock lock(m_mutex);
+        auto found = [&] {
+            for (const auto& [windowId, shown] : m_windows) {
+                if (shown.view.caption == caption) {
+                    queue = shown.queue;
+                    id = windowId;
+                    return true;
+                }
+            }
+            return false;
+        };
+        if (!m_opened.wait_for(lock, std::chrono::minutes(2), found)) {
+            ADD_FAILURE() << "no window \"" << caption << "\" opened";
+            return std::nullopt;
+        }
+    }
+    if (!queue->waitIdle(std::chrono::minutes(2)))
+        ADD_FAILURE() << "the thread of \"" << caption << "\" did not become idle";
+    return window(id);
+}
+
+ScriptedRun ScriptedUser::follow(const WindowView& window) {
+    return ScriptedRun(*this, queueOf(window.id));
+}
+
 std::optional<WindowView> ScriptedUser::topWindow(const platform::EventQueue* queue) const {
     std::lock_guard lock(m_mutex);
     const Shown* newest = nullptr;
@@ -78,11 +107,14 @@ void ScriptedUser::windowOpened(const platform::ui::Window& window) {
     shown.queue = window.queue();
     shown.order = ++m_order;
     snapshot(window);
+    m_opened.notify_all();
 }
 
 void ScriptedUser::windowChanged(const platform::ui::Window& window) {
     std::lock_guard lock(m_mutex);
     snapshot(window);
+    // A caption set after opening (a form's action message) is what a waiting test looks for.
+    m_opened.notify_all();
 }
 
 void ScriptedUser::controlChanged(const platform::ui::Window& window, const platform::ui::Control&) {

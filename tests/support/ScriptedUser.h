@@ -4,6 +4,7 @@
 #include "platform/ui/Display.h"
 #include "tests/support/WindowView.h"
 
+#include <condition_variable>
 #include <functional>
 #include <map>
 #include <memory>
@@ -23,6 +24,13 @@ public:
     // Starts `procedure` on a new thread showing its windows here, as the frame starts a screen.
     // The procedure's result (the response it leaves) is what ScriptedRun::finish() returns.
     ScriptedRun start(std::function<platform::Response()> procedure);
+
+    // Waits until a window with this caption (UTF-8) is open, on any thread, and then until its
+    // thread is idle: how a test finds a screen that another screen started on a thread of its own.
+    // Fails the test if none opens within minutes.
+    std::optional<WindowView> waitForWindow(std::string_view caption);
+    // Drives the thread that shows `window`.
+    ScriptedRun follow(const WindowView& window);
 
     // The newest window still open on the thread whose queue is `queue`.
     std::optional<WindowView> topWindow(const platform::EventQueue* queue) const;
@@ -61,6 +69,7 @@ private:
     void snapshot(const platform::ui::Window& window);
 
     mutable std::mutex m_mutex;
+    std::condition_variable m_opened;
     std::map<std::uint64_t, Shown> m_windows;
     std::map<std::uint64_t, Box> m_boxes;
     std::vector<std::string> m_refusals;

@@ -41,8 +41,9 @@ TEST(WindowDefinition, NumbersControlsInDefinitionOrderAndMenuItemsNegative) {
     std::vector<std::pair<int, std::string>> menu;
     for (const Control& control : frame->controls)
         menu.emplace_back(control.number, control.name);
-    EXPECT_EQ(menu, (std::vector<std::pair<int, std::string>>{
-                        {-1, "?FILEMENU"}, {-2, "?EXIT"}, {-3, "?AYUDA"}, {-4, "?HELPINDEX"}}));
+    EXPECT_EQ(menu,
+              (std::vector<std::pair<int, std::string>>{
+                  {-1, "?FILEMENU"}, {-2, "?ABRIR"}, {-3, "?EXIT"}, {-4, "?AYUDA"}, {-5, "?HELPINDEX"}}));
     EXPECT_EQ(frame->controls[1].parent, -1);
 }
 

@@ -4,6 +4,7 @@
 #include "platform/core/FixedText.h"
 #include "platform/services/TranslatorClass.h"
 #include "platform/ui/KeyCode.h"
+#include "platform/ui/ScreenThread.h"
 #include "platform/ui/Window.h"
 #include "testResources.h"
 #include "tests/support/ScriptedRun.h"
@@ -231,6 +232,15 @@ public:
         open();
         return Level::Benign;
     }
+    // "Abrir registro" starts the test window on a thread of its own and returns at once.
+    Level takeAccepted() override {
+        if (window().control(accepted())->name == "?ABRIR") {
+            auto started = ScreenThread::start([] { fixture::runTestWindow(); });
+            EXPECT_TRUE(started);
+            started->detach();
+        }
+        return WindowManager::takeAccepted();
+    }
 };
 
 TEST_F(WindowRuntime, FrameMenuTranslatedAndItsStandardItems) {
@@ -254,6 +264,28 @@ TEST_F(WindowRuntime, FrameMenuTranslatedAndItsStandardItems) {
     EXPECT_THAT(run.takeRefusals(), ElementsAre(HasSubstr("no admite entradas"))) << "a menu is not an item";
     run.press("?EXIT");
     EXPECT_EQ(run.finish(), Response::Cancelled);
+}
+
+TEST_F(WindowRuntime, AScreenStartedFromTheFrameRunsOnItsOwnThreadOnTheSameDisplay) {
+    TranslatorClass translator;
+    ScriptedRun frame = user.start([&] {
+        auto window = Window::open(testResources().window("TEST$TEST001", "P1$APPFRAME").value(), {});
+        TestFrame manager(*window.value(), translator);
+        return manager.run();
+    });
+    frame.press("?ABRIR");
+    auto shown = user.waitForWindow("Registro de Prueba");
+    ASSERT_TRUE(shown);
+    ScriptedRun screen = user.follow(*shown);
+    EXPECT_EQ(frame.top().caption, "Marco de Prueba") << "the frame's thread still shows the frame";
+
+    screen.type("?TST:CODIGO", "X1");
+    EXPECT_EQ(screen.top().control("?TST:CODIGO").value, "X1");
+    screen.press("?Cancel");
+    EXPECT_TRUE(screen.finished());
+    EXPECT_TRUE(frame.hasWindow()) << "the frame does not wait for the screens it starts";
+    frame.press("?EXIT");
+    EXPECT_EQ(frame.finish(), Response::Cancelled);
 }
 
 } // namespace
