@@ -1,0 +1,558 @@
+#include "platform/browse/BrowseClass.h"
+
+#include "platform/browse/LocatorClass.h"
+#include "platform/core/FixedText.h"
+#include "platform/core/StoredDate.h"
+#include "platform/data/FileManager.h"
+#include "platform/data/PositionCodec.h"
+#include "platform/data/RelationManager.h"
+#include "platform/data/ViewManager.h"
+#include "platform/ui/Display.h"
+#include "platform/ui/KeyCode.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/WindowManager.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstring>
+#include <span>
+
+namespace platform::browse {
+
+namespace {
+
+constexpr std::uint8_t bit(ui::ListAction action) {
+    return static_cast<std::uint8_t>(action);
+}
+
+std::optional<ui::ListAction> actionOf(Request request) {
+    switch (request) {
+    case Request::Insert:
+        return ui::ListAction::Insert;
+    case Request::Change:
+        return ui::ListAction::Change;
+    case Request::Delete:
+        return ui::ListAction::Delete;
+    default:
+        return std::nullopt;
+    }
+}
+
+// Copies the value at `from` into `to`, a field of the same type; texts are cut to the field.
+void copyValue(FieldRef to, FieldRef from) {
+    if (to.type == FieldType::Text) {
+        std::string_view text = fieldText({static_cast<const char*>(from.address), from.size});
+        copyToField(std::span<char>(static_cast<char*>(to.address), to.size), text);
+        return;
+    }
+    std::memcpy(to.address, from.address, std::min(to.size, from.size));
+}
+
+} // namespace
+
+Level BrowseClass::init(int listControl, data::ViewManager& view, ListQueue& queue,
+                        data::RelationManager& relation, ui::WindowManager& window) {
+    m_listControl = listControl;
+    m_view = &view;
+    m_queue = &queue;
+    m_relation = &relation;
+    m_window = &window;
+    window.addItem(*this);
+    if (const ui::Control* list = model().control(listControl); list && list->geometry.height > 0)
+        setPageRows(static_cast<std::size_t>(std::max(1, (list->geometry.height - 10) / 10)));
+    if (selectControl != 0 && hideSelect && !selecting())
+        model().setHidden(selectControl, true);
+    return Level::Benign;
+}
+
+ui::Window& BrowseClass::model() const {
+    return m_window->window();
+}
+
+bool BrowseClass::selecting() const {
+    return m_window && m_window->request == Request::Select;
+}
+
+std::optional<std::size_t> BrowseClass::primaryField(FieldRef field) const {
+    const data::FileManager& file = m_view->primary();
+    auto const* record = static_cast<const unsigned char*>(file.record());
+    auto const* address = static_cast<const unsigned char*>(field.address);
+    if (address < record || address >= record + file.table().recordSize)
+        return std::nullopt;
+    auto const offset = static_cast<std::size_t>(address - record);
+    const auto& fields = file.table().fields;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (fields[i].offset == offset)
+            return i;
+    }
+    return std::nullopt;
+}
+
+std::size_t BrowseClass::addSortOrder(const data::KeyDef& key) {
+    m_orders.push_back({&key, std::nullopt, nullptr});
+    return m_orders.size();
+}
+
+void BrowseClass::addRange(FieldRef field, FieldRef limit) {
+    assert(!m_orders.empty());
+    auto index = primaryField(field);
+    assert(index && "a range field is a field of the list's primary record");
+    m_orders.back().range = Range{*index, limit, nullptr, nullptr};
+}
+
+void BrowseClass::addRange(FieldRef field, const data::RelationManager& own,
+                           const data::RelationManager& related) {
+    assert(!m_orders.empty());
+    auto index = primaryField(field);
+    assert(index && "a range field is a field of the list's primary record");
+    // The limit is the linking field of the related record, read each time a page is read.
+    const data::RelationDef* relation = own.relationWith(related);
+    assert(relation);
+    bool const ownIsChild = relation->child == &own.file().table();
+    FieldRef limit;
+    for (auto const& [parentField, childField] : relation->links) {
+        if ((ownIsChild ? childField : parentField) != *index)
+            continue;
+        const data::FieldDef& linking = related.file().table().field(ownIsChild ? parentField : childField);
+        limit = {linking.type, static_cast<unsigned char*>(related.file().record()) + linking.offset,
+                 linking.size};
+    }
+    assert(limit && "the range field links the two tables");
+    m_orders.back().range = Range{*index, limit, &own, &related};
+}
+
+void BrowseClass::addLocator(LocatorClass& locator) {
+    assert(!m_orders.empty());
+    m_orders.back().locator = &locator;
+}
+
+void BrowseClass::addField(FieldRef viewField, std::size_t rowValue) {
+    if (rowValue == m_queue->values())
+        m_queue->addValue(viewField.type, viewField.size);
+    assert(rowValue < m_queue->values() && m_queue->type(rowValue) == viewField.type);
+    m_fieldValues.push_back(rowValue);
+}
+
+void BrowseClass::applyOrder() {
+    const SortOrder& order = m_orders.at(m_sort - 1);
+    m_view->setOrder(*order.key);
+    m_view->clearRanges();
+    if (order.range) {
+        const Range& range = *order.range;
+        if (range.own)
+            m_view->addRange(range.field, *range.own, *range.related);
+        else
+            m_view->addRange(range.field, range.limit);
+    }
+    m_appliedSort = m_sort;
+}
+
+Level BrowseClass::setSort(std::size_t order, bool force) {
+    if (order == 0 || order > m_orders.size())
+        order = 1;
+    if (m_orders.empty())
+        return Level::Benign;
+    bool const changed = order != m_sort;
+    m_sort = order;
+    if (m_appliedSort != m_sort)
+        applyOrder();
+    if (!m_loaded)
+        return fetch(FetchDirection::First);
+    if (!changed && !force)
+        return Level::Benign;
+    // Keep the current record highlighted across the new order.
+    if (m_highlight == 0)
+        return fetch(FetchDirection::First);
+    std::int64_t const id =
+        data::positions::rowId(m_queue->position(static_cast<std::size_t>(m_highlight - 1))).value_or(0);
+    if (loadHighlighted() != Level::Benign)
+        return fetch(FetchDirection::First);
+    return readAround(id);
+}
+
+Level BrowseClass::resetSort(bool force) {
+    return setSort(1, force);
+}
+
+Level BrowseClass::readAround(std::int64_t rowId) {
+    m_locateComponents = m_orders.at(m_sort - 1).key->components.size();
+    m_wantedRow = rowId;
+    return fetch(FetchDirection::Locate);
+}
+
+void BrowseClass::locate(FieldRef field) {
+    if (m_sort == 0)
+        return;
+    const data::KeyDef& key = *m_orders.at(m_sort - 1).key;
+    auto index = primaryField(field);
+    auto found =
+        index ? std::find(key.components.begin(), key.components.end(), *index) : key.components.end();
+    if (found == key.components.end()) {
+        fetch(FetchDirection::First);
+        return;
+    }
+    m_locateComponents = static_cast<std::size_t>(found - key.components.begin()) + 1;
+    m_wantedRow = 0;
+    fetch(FetchDirection::Locate);
+}
+
+Level BrowseClass::fetch(FetchDirection direction) {
+    std::size_t const rows = m_pageRows;
+    std::size_t const visible = m_queue->size();
+    int highlight = std::max(m_highlight, 1);
+    auto read = [&]() -> Result<void> {
+        switch (direction) {
+        case FetchDirection::First:
+            highlight = 1;
+            return m_view->firstPage(rows);
+        case FetchDirection::Last:
+            highlight = static_cast<int>(rows);
+            return m_view->lastPage(rows);
+        case FetchDirection::PageDown:
+        case FetchDirection::RowDown:
+        case FetchDirection::PageUp:
+        case FetchDirection::RowUp: {
+            if (visible == 0)
+                return m_view->firstPage(rows);
+            bool const forward =
+                direction == FetchDirection::PageDown || direction == FetchDirection::RowDown;
+            bool const byRow = direction == FetchDirection::RowDown || direction == FetchDirection::RowUp;
+            // A page follows on from the visible rows' near end; a row step reads a page from their
+            // far end, so the rows move by one.
+            data::Position const from = m_queue->position(forward == byRow ? 0 : visible - 1);
+            auto beside = forward ? m_view->pageAfter(from, rows) : m_view->pageBefore(from, rows);
+            if (!beside || m_view->page().size() == rows)
+                return beside;
+            // Near an end: show the full page at that end.
+            highlight = forward ? static_cast<int>(rows) : 1;
+            return forward ? m_view->lastPage(rows) : m_view->firstPage(rows);
+        }
+        case FetchDirection::Locate: {
+            highlight = 1;
+            auto located = m_view->locate(m_locateComponents, rows);
+            if (!located || !m_view->page().empty())
+                return located;
+            // Nothing at or after the value: the list ends with its last row highlighted.
+            highlight = static_cast<int>(rows);
+            return m_view->lastPage(rows);
+        }
+        }
+        return {};
+    };
+    if (auto done = read(); !done) {
+        m_wantedRow = 0;
+        return m_view->primary().report(done.error());
+    }
+    m_loaded = true;
+    fillQueue();
+    if (m_wantedRow != 0) {
+        for (std::size_t row = 0; row < m_queue->size(); ++row) {
+            if (data::positions::rowId(m_queue->position(row)) == m_wantedRow)
+                highlight = static_cast<int>(row) + 1;
+        }
+        m_wantedRow = 0;
+    }
+    m_highlight = m_queue->empty() ? 0 : std::clamp(highlight, 1, static_cast<int>(m_queue->size()));
+    show();
+    if (m_queue->empty()) {
+        // No current record: what depends on it (a lower list's range) sees a blank one.
+        m_view->primary().primeRecord();
+        return Level::Benign;
+    }
+    return loadHighlighted();
+}
+
+void BrowseClass::fillQueue() {
+    const data::ViewPage& page = m_view->page();
+    m_queue->clear();
+    std::size_t const columns = std::min(page.columns(), m_fieldValues.size());
+    for (std::size_t row = 0; row < page.size(); ++row) {
+        std::size_t const at = m_queue->append();
+        for (std::size_t column = 0; column < columns; ++column) {
+            FieldRef value = m_queue->value(at, m_fieldValues[column]);
+            if (page.isNull(row, column))
+                continue;
+            switch (value.type) {
+            case FieldType::Text:
+                copyToField(std::span<char>(static_cast<char*>(value.address), value.size),
+                            page.text(row, column));
+                break;
+            case FieldType::Date: {
+                StoredDate date = page.date(row, column);
+                std::memcpy(value.address, &date, sizeof date);
+                break;
+            }
+            case FieldType::Real: {
+                double real = page.real(row, column);
+                std::memcpy(value.address, &real, sizeof real);
+                break;
+            }
+            case FieldType::Long: {
+                auto integer = static_cast<std::int32_t>(page.integer(row, column));
+                std::memcpy(value.address, &integer, sizeof integer);
+                break;
+            }
+            case FieldType::Byte: {
+                auto byte = static_cast<std::uint8_t>(page.integer(row, column));
+                std::memcpy(value.address, &byte, sizeof byte);
+                break;
+            }
+            }
+        }
+        m_queue->setPosition(at, page.position(row));
+    }
+}
+
+std::vector<std::string> BrowseClass::displayRow(std::size_t row) const {
+    std::vector<std::string> cells;
+    const ui::Control* list = model().control(m_listControl);
+    if (!list || !list->columns)
+        return cells;
+    const auto& columns = list->columns->columns();
+    for (std::size_t column = 0; column < columns.size(); ++column) {
+        if (column >= m_queue->values()) {
+            cells.emplace_back();
+            continue;
+        }
+        FieldRef value = m_queue->value(row, column);
+        if (columns[column].picture)
+            cells.push_back(columns[column].picture->format(value));
+        else if (value.type == FieldType::Text)
+            cells.emplace_back(fieldText({static_cast<const char*>(value.address), value.size}));
+        else
+            cells.emplace_back();
+    }
+    return cells;
+}
+
+void BrowseClass::show() {
+    std::vector<std::vector<std::string>> rows;
+    rows.reserve(m_queue->size());
+    for (std::size_t row = 0; row < m_queue->size(); ++row)
+        rows.push_back(displayRow(row));
+    model().setRows(m_listControl, std::move(rows));
+    model().setSelected(m_listControl, m_highlight);
+}
+
+Level BrowseClass::loadHighlighted() {
+    if (m_highlight == 0)
+        return Level::Notify;
+    return m_view->fetchPosition(m_queue->position(static_cast<std::size_t>(m_highlight - 1)));
+}
+
+void BrowseClass::primeRange() {
+    if (m_sort == 0 || !m_orders.at(m_sort - 1).range)
+        return;
+    const Range& range = *m_orders.at(m_sort - 1).range;
+    const data::FileManager& file = m_view->primary();
+    const data::FieldDef& field = file.table().field(range.field);
+    copyValue({field.type, static_cast<unsigned char*>(file.record()) + field.offset, field.size},
+              range.limit);
+}
+
+bool BrowseClass::offers(ui::ListAction action) const {
+    if ((m_withdrawn & bit(action)) != 0)
+        return false;
+    switch (action) {
+    case ui::ListAction::Insert:
+        return insertControl != 0;
+    case ui::ListAction::Change:
+        return changeControl != 0;
+    case ui::ListAction::Delete:
+        return deleteControl != 0;
+    case ui::ListAction::Select:
+        return selecting();
+    }
+    return false;
+}
+
+void BrowseClass::updateActions() {
+    std::uint8_t offered = 0;
+    for (ui::ListAction action :
+         {ui::ListAction::Insert, ui::ListAction::Change, ui::ListAction::Delete, ui::ListAction::Select}) {
+        if (offers(action))
+            offered |= bit(action);
+    }
+    model().setListActions(m_listControl, offered);
+}
+
+void BrowseClass::withdraw(ui::ListAction action) {
+    m_withdrawn |= bit(action);
+    if (m_window)
+        updateActions();
+}
+
+Level BrowseClass::refuse(int control) {
+    if (ui::Display* display = model().display())
+        display->inputRefused(model().id(), control, "La acción no está disponible.");
+    return Level::Notify;
+}
+
+Level BrowseClass::ask(Request request) {
+    auto action = actionOf(request);
+    if (!action || !offers(*action))
+        return refuse(m_listControl);
+    if (request == Request::Insert) {
+        m_view->primary().primeRecord();
+        primeRange();
+    } else if (loadHighlighted() != Level::Benign) {
+        // No row to act on, or it is gone: show what the table holds now.
+        if (m_highlight != 0)
+            fetch(FetchDirection::First);
+        return Level::Notify;
+    }
+    Response const response = m_window->run(updateProcedure, request);
+    if (response != Response::Completed) {
+        // The form may have left its own values in the buffer: the highlighted row is current again.
+        if (m_highlight != 0)
+            loadHighlighted();
+        else
+            m_view->primary().primeRecord();
+        return Level::Benign;
+    }
+    if (m_sort == 0)
+        return Level::Benign;
+    // The buffer holds the written record (or, after a delete, the values it had): read the list
+    // again around it, highlighting it unless it is gone.
+    return readAround(request == Request::Delete ? 0 : m_view->primary().identity().id);
+}
+
+Level BrowseClass::takeSelect() {
+    if (!selecting() || !offers(ui::ListAction::Select))
+        return refuse(selectControl != 0 ? selectControl : m_listControl);
+    if (loadHighlighted() != Level::Benign)
+        return Level::Notify;
+    m_window->setResponse(Response::Completed);
+    m_window->postCloseWindow();
+    return Level::Notify;
+}
+
+Level BrowseClass::perform(ui::ListAction action) {
+    switch (action) {
+    case ui::ListAction::Insert:
+        return ask(Request::Insert);
+    case ui::ListAction::Change:
+        return ask(Request::Change);
+    case ui::ListAction::Delete:
+        return ask(Request::Delete);
+    case ui::ListAction::Select:
+        return takeSelect();
+    }
+    return Level::Benign;
+}
+
+Level BrowseClass::accept() {
+    // Choosing a row picks it when selecting, and otherwise changes it where the list may.
+    if (selecting())
+        return takeSelect();
+    if (offers(ui::ListAction::Change) && m_highlight != 0)
+        return ask(Request::Change);
+    return Level::Benign;
+}
+
+Level BrowseClass::step(int by, FetchDirection beyond) {
+    int const next = m_highlight + by;
+    if (next < 1 || next > static_cast<int>(m_queue->size()))
+        return fetch(beyond);
+    m_highlight = next;
+    model().setSelected(m_listControl, m_highlight);
+    return loadHighlighted();
+}
+
+Level BrowseClass::scroll(int key) {
+    switch (key) {
+    case ui::KeyCode::Up:
+        return step(-1, FetchDirection::RowUp);
+    case ui::KeyCode::Down:
+        return step(1, FetchDirection::RowDown);
+    case ui::KeyCode::PageUp:
+        return fetch(FetchDirection::PageUp);
+    case ui::KeyCode::PageDown:
+        return fetch(FetchDirection::PageDown);
+    case ui::KeyCode::Home:
+        return fetch(FetchDirection::First);
+    case ui::KeyCode::End:
+        return fetch(FetchDirection::Last);
+    default:
+        return Level::Benign;
+    }
+}
+
+LocatorClass* BrowseClass::activeLocator() const {
+    return m_sort == 0 ? nullptr : m_orders.at(m_sort - 1).locator;
+}
+
+Level BrowseClass::takeEvent(ui::WindowManager&, const Event& event) {
+    if (event.control == 0 || !m_loaded)
+        return Level::Benign;
+    LocatorClass* locator = activeLocator();
+    if (event.control == m_listControl) {
+        switch (event.kind) {
+        case EventKind::NewSelection:
+            m_highlight = model().control(m_listControl)->selected;
+            return loadHighlighted() == Level::Benign ? Level::Benign : Level::Notify;
+        case EventKind::ListAction:
+            // List actions come from the popup menu.
+            if (m_popup.killed())
+                return refuse(m_listControl);
+            return perform(static_cast<ui::ListAction>(event.key));
+        case EventKind::AlertKey:
+            if (locator && locator->takeEvent(event))
+                return Level::Benign;
+            switch (event.key) {
+            case ui::KeyCode::MouseLeft2:
+            case ui::KeyCode::Enter:
+                return accept();
+            case ui::KeyCode::Insert:
+                return ask(Request::Insert);
+            case ui::KeyCode::Delete:
+                return ask(Request::Delete);
+            default:
+                return scroll(event.key);
+            }
+        default:
+            return Level::Benign;
+        }
+    }
+    if (event.kind != EventKind::Accepted)
+        return Level::Benign;
+    if (event.control == selectControl)
+        return takeSelect();
+    if (event.control == insertControl)
+        return ask(Request::Insert);
+    if (event.control == changeControl)
+        return ask(Request::Change);
+    if (event.control == deleteControl)
+        return ask(Request::Delete);
+    if (locator)
+        locator->takeEvent(event);
+    return Level::Benign;
+}
+
+void BrowseClass::reset(ui::WindowManager&, bool force) {
+    if (!m_view || m_orders.empty())
+        return;
+    updateActions();
+    bool const wasLoaded = m_loaded;
+    std::size_t const before = m_sort;
+    resetSort(force);
+    if (!wasLoaded || before != m_sort || force)
+        return;
+    // The record this list follows changed: show its rows.
+    if (m_view->rangeChanged())
+        fetch(FetchDirection::First);
+}
+
+void BrowseClass::setAlerts(ui::WindowManager& window) {
+    ui::Window& shown = window.window();
+    for (int key : {ui::KeyCode::MouseLeft2, ui::KeyCode::Enter, ui::KeyCode::Insert, ui::KeyCode::Delete,
+                    ui::KeyCode::Up, ui::KeyCode::Down, ui::KeyCode::PageUp, ui::KeyCode::PageDown,
+                    ui::KeyCode::Home, ui::KeyCode::End})
+        shown.alert(key);
+    for (const SortOrder& order : m_orders) {
+        if (order.locator)
+            order.locator->setAlerts(shown);
+    }
+}
+
+} // namespace platform::browse

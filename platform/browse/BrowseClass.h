@@ -1,0 +1,174 @@
+#pragma once
+
+#include "platform/browse/ListQueue.h"
+#include "platform/browse/PopupClass.h"
+#include "platform/core/FieldRef.h"
+#include "platform/core/Level.h"
+#include "platform/core/Requests.h"
+#include "platform/data/TableDef.h"
+#include "platform/ui/ListAction.h"
+#include "platform/ui/WindowComponent.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform::data {
+class RelationManager;
+class ViewManager;
+} // namespace platform::data
+
+namespace platform::ui {
+class Window;
+}
+
+namespace platform::browse {
+
+class LocatorClass;
+
+// How a list reads its next page of rows.
+enum class FetchDirection : std::uint8_t {
+    First,    // the first page; the first row highlighted
+    Last,     // the last page; the last row highlighted
+    PageDown, // the page after the visible rows
+    PageUp,   // the page before them
+    RowDown,  // the visible rows moved on by one
+    RowUp,    // moved back by one
+    Locate,   // the page at or after the primary record's values of the order's leading fields
+};
+
+// A scrolling list of a window over a view: it keeps the visible rows in its list queue, reads them
+// a page at a time by keyset through the view (never the whole table), shows them in its list
+// control and makes the highlighted row the current record of the view's tables. It inserts,
+// changes and deletes through the window's update procedure, picks a row when the window selects,
+// and follows the current record of another table through a relationship range.
+//
+// Every input it acts on is checked here as well as by the runtime: an action that was withdrawn,
+// or that the list does not offer, is refused however it is asked for (button, key, double-click
+// or popup menu).
+class BrowseClass : public ui::WindowComponent {
+public:
+    BrowseClass() = default;
+    BrowseClass(const BrowseClass&) = delete;
+    BrowseClass& operator=(const BrowseClass&) = delete;
+
+    // Settings. The select control picks the highlighted row when the window runs with the select
+    // request; with hideSelect it is hidden otherwise. The insert, change and delete controls are
+    // left at 0 when the window runs for view. The update procedure is the number the list hands to
+    // the window's run(number, request).
+    int selectControl = 0;
+    bool hideSelect = false;
+    int insertControl = 0;
+    int changeControl = 0;
+    int deleteControl = 0;
+    int updateProcedure = 0;
+
+    // Binds the list to its control, view, queue, the relation manager of the view's primary table
+    // and its window, and adds itself to the window's items.
+    Level init(int listControl, data::ViewManager& view, ListQueue& queue, data::RelationManager& relation,
+               ui::WindowManager& window);
+
+    // Sort orders, numbered from 1 in the order added. A range or locator applies to the sort order
+    // added last. Fields are primary record fields of this thread.
+    std::size_t addSortOrder(const data::KeyDef& key);
+    // Single value: the rows whose `field` equals the value at `limit`.
+    void addRange(FieldRef field, FieldRef limit);
+    // Relationship: the rows whose `field` equals the linking field of `related`'s current record.
+    void addRange(FieldRef field, const data::RelationManager& own, const data::RelationManager& related);
+    void addLocator(LocatorClass& locator);
+    // Pairs a field the view projects with the row value that carries it; row values follow the
+    // view's projected fields in order.
+    void addField(FieldRef viewField, std::size_t rowValue);
+
+    // Orders the list by sort order `order` (from 1), reading again around the current record when
+    // the order changes, or whenever `force` is set.
+    Level setSort(std::size_t order, bool force);
+    // Chooses the sort order on every reset; the default keeps the first one.
+    virtual Level resetSort(bool force);
+    // Reads a page in `direction` into the queue, highlights a row and makes it the current record.
+    virtual Level fetch(FetchDirection direction);
+    // Inserts, changes or deletes through the update procedure; after a completed form the list
+    // reads again and highlights the inserted or changed record.
+    virtual Level ask(Request request);
+    // Ends a selecting window with response completed, the highlighted row the current record.
+    Level takeSelect();
+    // Positions the list by `field` (a component of the current order's key), as locators do.
+    void locate(FieldRef field);
+
+    // Withdraws an action for good: the list no longer offers or performs it.
+    void withdraw(ui::ListAction action);
+    bool offers(ui::ListAction action) const;
+    PopupClass& popup() { return m_popup; }
+
+    int listControl() const { return m_listControl; }
+    std::size_t sortOrder() const { return m_sort; }
+    std::size_t sortOrders() const { return m_orders.size(); }
+    const ListQueue& queue() const { return *m_queue; }
+    // The highlighted row, from 1; 0 when the list is empty.
+    int highlighted() const { return m_highlight; }
+    bool selecting() const;
+    ui::WindowManager& window() const { return *m_window; }
+
+    // Rows read per page: the rows the list control shows.
+    std::size_t pageRows() const { return m_pageRows; }
+    void setPageRows(std::size_t rows) { m_pageRows = rows == 0 ? 1 : rows; }
+
+    // The texts a queue row shows, one per column of the list's format: each row value formatted by
+    // its column's picture. A list whose columns do not match its values one to one overrides it.
+    virtual std::vector<std::string> displayRow(std::size_t row) const;
+
+    Level takeEvent(ui::WindowManager& window, const Event& event) override;
+    void reset(ui::WindowManager& window, bool force) override;
+    void setAlerts(ui::WindowManager& window) override;
+
+private:
+    struct Range {
+        std::size_t field = 0;
+        FieldRef limit;
+        const data::RelationManager* own = nullptr;
+        const data::RelationManager* related = nullptr;
+    };
+    struct SortOrder {
+        const data::KeyDef* key = nullptr;
+        std::optional<Range> range;
+        LocatorClass* locator = nullptr;
+    };
+
+    ui::Window& model() const;
+    std::optional<std::size_t> primaryField(FieldRef field) const;
+    void applyOrder();
+    Level readAround(std::int64_t rowId);
+    void fillQueue();
+    void show();
+    Level loadHighlighted();
+    void primeRange();
+    void updateActions();
+    Level scroll(int key);
+    // Moves the highlight by `by` rows, reading in `beyond` when it would leave the visible rows.
+    Level step(int by, FetchDirection beyond);
+    Level accept();
+    Level perform(ui::ListAction action);
+    Level refuse(int control);
+    LocatorClass* activeLocator() const;
+
+    int m_listControl = 0;
+    data::ViewManager* m_view = nullptr;
+    ListQueue* m_queue = nullptr;
+    data::RelationManager* m_relation = nullptr;
+    ui::WindowManager* m_window = nullptr;
+    std::vector<SortOrder> m_orders;
+    std::vector<std::size_t> m_fieldValues; // the row value of each projected field, in view order
+    std::size_t m_sort = 0;                 // the sort order in use, 0 before the first reset
+    std::size_t m_appliedSort = 0;          // the sort order whose key and range the view holds
+    std::size_t m_locateComponents = 1;
+    std::int64_t m_wantedRow = 0; // the row id to highlight after the next locate, 0 for the first
+    int m_highlight = 0;
+    bool m_loaded = false;
+    std::size_t m_pageRows = 10;
+    std::uint8_t m_withdrawn = 0;
+    PopupClass m_popup;
+};
+
+} // namespace platform::browse

@@ -1,0 +1,331 @@
+#include "BrowseWindow.h"
+#include "platform/ui/KeyCode.h"
+#include "platform/ui/ListAction.h"
+#include "tests/support/ScriptedRun.h"
+#include "tests/support/ScriptedUser.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace fixture;
+using platform::Request;
+using platform::Response;
+using platform::ui::ListAction;
+namespace KeyCode = platform::ui::KeyCode;
+using test_support::ControlView;
+using test_support::ScriptedRun;
+using test_support::ScriptedUser;
+
+namespace {
+
+// The first column of each visible row.
+std::vector<std::string> firstColumn(const ControlView& list) {
+    std::vector<std::string> cells;
+    for (const auto& row : list.rows)
+        cells.push_back(row.empty() ? std::string() : row[0]);
+    return cells;
+}
+
+std::string highlightedCell(const ControlView& list) {
+    if (list.selected < 1 || list.selected > static_cast<int>(list.rows.size()))
+        return "(none)";
+    return list.rows[static_cast<std::size_t>(list.selected - 1)][0];
+}
+
+class BrowseTest : public DataTest {
+protected:
+    ScriptedRun start(BrowseOptions options = {}) {
+        return user.start([this, options] { return runBrowse(*database, options, current); });
+    }
+
+    ControlView upper(ScriptedRun& run) { return run.top().control("?BROWSE:1"); }
+    ControlView lower(ScriptedRun& run) { return run.top().control("?LIST"); }
+
+    ScriptedUser user;
+    std::shared_ptr<std::string> current = std::make_shared<std::string>();
+};
+
+TEST_P(BrowseTest, PagesByKeysetAsTheRowsScroll) {
+    for (const char* code : {"A1", "A2", "A3", "A4", "A5", "A6", "A7", "A8"})
+        tables->addPar(code);
+    ScriptedRun run = start();
+    run.focus("?BROWSE:1");
+
+    struct Step {
+        int key;
+        std::vector<std::string> rows;
+        std::string highlighted;
+    };
+    const std::vector<Step> steps{
+        {0, {"A1", "A2", "A3"}, "A1"},
+        {KeyCode::Down, {"A1", "A2", "A3"}, "A2"},
+        {KeyCode::Down, {"A1", "A2", "A3"}, "A3"},
+        {KeyCode::Down, {"A2", "A3", "A4"}, "A4"},
+        {KeyCode::Up, {"A2", "A3", "A4"}, "A3"},
+        {KeyCode::PageDown, {"A5", "A6", "A7"}, "A6"},
+        {KeyCode::PageDown, {"A6", "A7", "A8"}, "A8"},
+        {KeyCode::Down, {"A6", "A7", "A8"}, "A8"},
+        {KeyCode::PageUp, {"A3", "A4", "A5"}, "A5"},
+        {KeyCode::PageUp, {"A1", "A2", "A3"}, "A1"},
+        {KeyCode::Up, {"A1", "A2", "A3"}, "A1"},
+        {KeyCode::End, {"A6", "A7", "A8"}, "A8"},
+        {KeyCode::Home, {"A1", "A2", "A3"}, "A1"},
+    };
+    for (const Step& step : steps) {
+        if (step.key != 0)
+            run.pressKey(step.key);
+        ControlView list = upper(run);
+        EXPECT_EQ(firstColumn(list), step.rows) << "after key " << step.key;
+        EXPECT_EQ(highlightedCell(list), step.highlighted) << "after key " << step.key;
+    }
+    // The toolbar's navigation moves the list from elsewhere in the window too.
+    run.focus("?PAR:CODE");
+    run.pressKey(KeyCode::End);
+    EXPECT_EQ(highlightedCell(upper(run)), "A8");
+    run.close();
+    EXPECT_EQ(run.finish(), Response::Cancelled);
+    EXPECT_EQ(*current, "A8");
+}
+
+TEST_P(BrowseTest, EntryLocatorPositionsCaseSensitively) {
+    // Bytewise, capitals come before small letters: B, C, a, b.
+    for (const char* code : {"b", "C", "a", "B"})
+        tables->addPar(code, std::string("name ") + code);
+    ScriptedRun run = start();
+    EXPECT_EQ(firstColumn(upper(run)), (std::vector<std::string>{"B", "C", "a"}));
+
+    struct Case {
+        const char* typed;
+        const char* highlighted;
+    };
+    for (const Case& c :
+         {Case{"b", "b"}, Case{"a", "a"}, Case{"C", "C"}, Case{"Bz", "C"}, Case{"c", "b"}, Case{"A", "B"}}) {
+        run.type("?PAR:CODE", c.typed);
+        EXPECT_EQ(highlightedCell(upper(run)), c.highlighted) << "typed " << c.typed;
+    }
+    run.close();
+    run.finish();
+}
+
+TEST_P(BrowseTest, LowerListFollowsTheHighlightedParent) {
+    tables->addPar("P1");
+    tables->addPar("P2");
+    tables->addPar("P3");
+    tables->addChi("P1", "10", "", "uno");
+    tables->addChi("P1", "20", "", "dos");
+    tables->addChi("P3", "30", "", "tres");
+    ScriptedRun run = start();
+    EXPECT_EQ(firstColumn(lower(run)), (std::vector<std::string>{"10", "20"}));
+
+    run.highlight("?BROWSE:1", 2);
+    EXPECT_TRUE(lower(run).rows.empty());
+    EXPECT_EQ(lower(run).selected, 0);
+
+    run.highlight("?BROWSE:1", 3);
+    EXPECT_EQ(lower(run).rows, (std::vector<std::vector<std::string>>{{"30", "tres"}}));
+
+    // A change of order keeps the parent highlighted, and so its children.
+    run.chooseTab("?TAB2");
+    EXPECT_EQ(highlightedCell(upper(run)), "P3");
+    EXPECT_EQ(firstColumn(lower(run)), (std::vector<std::string>{"30"}));
+    run.close();
+    run.finish();
+}
+
+TEST_P(BrowseTest, StepLocatorMovesTheHighlightByTypedCharacters) {
+    tables->addPar("P1");
+    for (const char* line : {"10", "20", "30", "40", "a0"})
+        tables->addChi("P1", line);
+    ScriptedRun run = start();
+    run.focus("?LIST");
+    struct Case {
+        char typed;
+        const char* rows0;
+        const char* highlighted;
+    };
+    for (const Case& c : {Case{'3', "30", "30"}, Case{'1', "10", "10"}, Case{'A', "a0", "a0"}}) {
+        run.pressKey(KeyCode::character(static_cast<unsigned char>(c.typed)));
+        EXPECT_EQ(highlightedCell(lower(run)), c.highlighted) << "typed " << c.typed;
+    }
+    run.close();
+    run.finish();
+}
+
+TEST_P(BrowseTest, InsertThroughARangedListPrimesTheRangeAndHighlightsTheNewRow) {
+    tables->addPar("P1");
+    tables->addPar("P2");
+    tables->addChi("P1", "10");
+    ScriptedRun run = start();
+    run.highlight("?BROWSE:1", 2);
+    run.press("?Insert");
+    ASSERT_EQ(run.top().caption, "Hijo");
+    EXPECT_EQ(run.top().control("?CHI:CODE").value, "P2");
+    run.type("?CHI:LINE", "05");
+    run.press("?OK");
+    ASSERT_EQ(run.top().caption, "Padres e Hijos");
+    EXPECT_EQ(lower(run).rows, (std::vector<std::vector<std::string>>{{"05", ""}}));
+    EXPECT_EQ(lower(run).selected, 1);
+
+    ASSERT_EQ(tables->chiFile.tryUseFile().ok(), true);
+    setText(tables->chi.CODE, "P2");
+    setText(tables->chi.LINE, "05");
+    EXPECT_EQ(tables->chiFile.fetch(CHI.key(ChiByCodeLine)), platform::Level::Benign);
+    run.close();
+    run.finish();
+}
+
+TEST_P(BrowseTest, ListReadsAgainAndHighlightsTheInsertedOrChangedRecord) {
+    for (const char* code : {"A1", "A2", "A3", "A4", "A5", "A6"})
+        tables->addPar(code, std::string("n") + code);
+    ScriptedRun run = start();
+
+    run.press("?Insert:3");
+    run.type("?PAR:CODE", "A45");
+    run.press("?OK");
+    EXPECT_EQ(highlightedCell(upper(run)), "A45");
+
+    // Changed by name on the name order, the record moves and stays highlighted.
+    run.chooseTab("?TAB2");
+    run.highlight("?BROWSE:1", 1);
+    std::string const changed = highlightedCell(upper(run));
+    run.press("?Change:3");
+    run.type("?PAR:NAME", "zz");
+    run.press("?OK");
+    EXPECT_EQ(highlightedCell(upper(run)), changed);
+    EXPECT_EQ(upper(run).rows.back(), (std::vector<std::string>{changed, "zz"}));
+
+    // A cancelled form leaves the list and the current record as they were.
+    run.press("?Change:3");
+    run.type("?PAR:NAME", "otro");
+    run.press("?Cancel");
+    EXPECT_EQ(highlightedCell(upper(run)), changed);
+
+    // After a delete the row is gone and a neighbour is highlighted.
+    run.press("?Delete:3");
+    run.press("?OK");
+    run.answer(platform::ui::MessageButton::Yes);
+    EXPECT_NE(highlightedCell(upper(run)), changed);
+    for (const auto& row : upper(run).rows)
+        EXPECT_NE(row[0], changed);
+    run.close();
+    run.finish();
+}
+
+TEST_P(BrowseTest, WithdrawnActionsAreRefusedHoweverAsked) {
+    tables->addPar("P1");
+    BrowseOptions options;
+    options.withdrawnUpper =
+        static_cast<std::uint8_t>(ListAction::Insert) | static_cast<std::uint8_t>(ListAction::Change);
+    ScriptedRun run = start(options);
+    std::uint64_t const browse = run.top().id;
+    EXPECT_EQ(upper(run).listActions, static_cast<std::uint8_t>(ListAction::Delete));
+    run.takeRefusals();
+
+    run.press("?Insert:3");
+    run.focus("?BROWSE:1");
+    run.pressKey(KeyCode::Insert);
+    run.doubleClick("?BROWSE:1", 1);
+    run.pressKey(KeyCode::Enter);
+    run.listAction("?BROWSE:1", ListAction::Insert);
+    run.listAction("?BROWSE:1", ListAction::Change);
+    EXPECT_EQ(run.top().id, browse) << "a withdrawn action opened its form";
+    EXPECT_EQ(run.takeRefusals().size(), 4u);
+
+    // What was not withdrawn still works.
+    run.listAction("?BROWSE:1", ListAction::Delete);
+    EXPECT_EQ(run.top().caption, "Padre");
+    run.press("?Cancel");
+    run.close();
+    run.finish();
+}
+
+TEST_P(BrowseTest, KilledPopupTakesNoListActions) {
+    tables->addPar("P1");
+    BrowseOptions options;
+    options.killPopup = true;
+    ScriptedRun run = start(options);
+    std::uint64_t const browse = run.top().id;
+    run.takeRefusals();
+    run.listAction("?BROWSE:1", ListAction::Change);
+    EXPECT_EQ(run.top().id, browse);
+    EXPECT_EQ(run.takeRefusals().size(), 1u);
+    // The button still changes.
+    run.press("?Change:3");
+    EXPECT_EQ(run.top().caption, "Padre");
+    run.press("?Cancel");
+    run.close();
+    run.finish();
+}
+
+TEST_P(BrowseTest, SelectModeEndsCompletedWithTheChosenRecordCurrent) {
+    for (const char* code : {"P1", "P2", "P3"})
+        tables->addPar(code);
+    struct Case {
+        const char* how;
+        int row;
+    };
+    for (const Case& c : {Case{"button", 2}, Case{"double-click", 3}}) {
+        BrowseOptions options;
+        options.request = Request::Select;
+        ScriptedRun run = start(options);
+        EXPECT_TRUE(run.top().control("?Select:2").visible);
+        if (std::string(c.how) == "button") {
+            run.highlight("?BROWSE:1", c.row);
+            run.press("?Select:2");
+        } else {
+            run.doubleClick("?BROWSE:1", c.row);
+        }
+        EXPECT_EQ(run.finish(), Response::Completed) << c.how;
+        EXPECT_EQ(*current, "P" + std::to_string(c.row)) << c.how;
+    }
+}
+
+TEST_P(BrowseTest, HiddenSelectCannotBeChosen) {
+    tables->addPar("P1");
+    ScriptedRun run = start();
+    EXPECT_FALSE(run.top().control("?Select:2").visible);
+    run.takeRefusals();
+    run.press("?Select:2");
+    EXPECT_EQ(run.takeRefusals().size(), 1u);
+    // Not selecting, a double-click changes the row instead of ending the window.
+    run.doubleClick("?BROWSE:1", 1);
+    EXPECT_EQ(run.top().caption, "Padre");
+    run.press("?Cancel");
+    run.close();
+    EXPECT_EQ(run.finish(), Response::Cancelled);
+}
+
+TEST_P(BrowseTest, ViewRequestOffersNoUpdates) {
+    tables->addPar("P1");
+    BrowseOptions options;
+    options.request = Request::View;
+    ScriptedRun run = start(options);
+    std::uint64_t const browse = run.top().id;
+    EXPECT_EQ(upper(run).listActions, 0);
+    EXPECT_EQ(lower(run).listActions, 0);
+    run.press("?Insert:3");
+    run.doubleClick("?BROWSE:1", 1);
+    run.focus("?BROWSE:1");
+    run.pressKey(KeyCode::Delete);
+    EXPECT_EQ(run.top().id, browse);
+    run.close();
+    run.finish();
+}
+
+TEST_P(BrowseTest, EmptyTableShowsEmptyListsWithNothingToChange) {
+    ScriptedRun run = start();
+    EXPECT_TRUE(upper(run).rows.empty());
+    EXPECT_TRUE(lower(run).rows.empty());
+    std::uint64_t const browse = run.top().id;
+    run.press("?Change:3");
+    run.press("?Delete:3");
+    EXPECT_EQ(run.top().id, browse);
+    run.close();
+    run.finish();
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, BrowseTest, ::testing::Values("sqlite", "postgres"), engineName);
+
+} // namespace
