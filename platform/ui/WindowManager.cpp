@@ -279,10 +279,8 @@ Level WindowManager::saveOnInsertAction() {
     return m_updateFile ? m_updateFile->insert() : Level::Benign;
 }
 
-void WindowManager::postCloseWindow() {
-    Event event;
-    event.kind = EventKind::CloseWindow;
-    event.target = m_window->id();
+void WindowManager::post(EventKind kind, int control) {
+    Event event(kind, m_window->id(), control);
     event.internal = true;
     m_window->queue()->post(std::move(event));
 }
@@ -314,7 +312,8 @@ void WindowManager::dispatch(Event event) {
                 return;
             }
         }
-        if (m_window->control(m_event.control)->kind != ControlKind::Item)
+        if (const Control* control = m_window->control(m_event.control);
+            control && control->kind != ControlKind::Item)
             m_window->setFocus(m_event.control);
         break;
     case EventKind::NewSelection:

@@ -106,8 +106,11 @@ public:
     const std::string& rejection() const { return m_rejection; }
     std::optional<Response> response() const { return m_response; }
 
+    // Posts an event of the program's own to this window, handled after the current one. Unlike the
+    // user's input it is not checked: the program may accept a control it has disabled.
+    void post(EventKind kind, int control = 0);
     // Asks this window to close, after the event being handled.
-    void postCloseWindow();
+    void postCloseWindow() { post(EventKind::CloseWindow); }
 
 private:
     struct ResponseControl {

@@ -97,6 +97,10 @@ Level TestWindow::takeAccepted() {
         auto answer = MessageBox::show("\xbfSeguro?|Segunda l\xednea", "Pregunta", MessageIcon::Question,
                                        MessageButton::Yes | MessageButton::No, MessageButton::No);
         report(answer == MessageButton::Yes ? "respuesta s\xed" : "respuesta no");
+    } else if (control->name == "?Diferir") {
+        // The program's own event, posted before a message box, is handled once the box is answered.
+        post(EventKind::Accepted, window().number("?Deshabilitado"));
+        MessageBox::show("Espere", "Diferir");
     }
     return level;
 }

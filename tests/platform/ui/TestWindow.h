@@ -36,7 +36,8 @@ platform::FieldRef bindTestField(std::string_view use);
 
 // The test window "P1$QUICKWINDOW" of resource TEST$TEST001. It reports what reached it in the
 // second status bar section, where a test reads it through the display: the last accepted control,
-// an alerted key, a message box's answer, the inner window's response.
+// an alerted key, a message box's answer, the inner window's response. "?Diferir" posts an accepted
+// event for the disabled "?Deshabilitado" and then shows a message box.
 class TestWindow : public platform::ui::WindowManager {
 public:
     TestWindow(platform::ui::Window& window, platform::Request request, platform::ErrorClass* reporter,

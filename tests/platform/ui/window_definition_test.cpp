@@ -22,18 +22,17 @@ TEST(WindowDefinition, NumbersControlsInDefinitionOrderAndMenuItemsNegative) {
     for (const Control& control : quick->controls)
         numbered.emplace_back(control.number, control.name);
     const std::vector<std::pair<int, std::string>> expected{
-        {1, "?CURRENTTAB"}, {2, "?TAB1"},       {3, "?TST:CODIGO:PROMPT"},
-        {4, "?TST:CODIGO"}, {5, "?TST:FECHA"},  {6, "?TST:IMPORTE"},
-        {7, "?TST:NOTAS"},  {8, "?TAB2"},       {9, "?TST:OTRO"},
-        {10, "?Lista"},     {11, "?Oculto"},    {12, "?Deshabilitado"},
-        {13, "?Anidar"},    {14, "?Preguntar"}, {15, "?OK"},
-        {16, "?Cancel"},    {17, "?Salir"}};
+        {1, "?CURRENTTAB"}, {2, "?TAB1"},        {3, "?TST:CODIGO:PROMPT"}, {4, "?TST:CODIGO"},
+        {5, "?TST:FECHA"},  {6, "?TST:IMPORTE"}, {7, "?TST:NOTAS"},         {8, "?TAB2"},
+        {9, "?TST:OTRO"},   {10, "?Lista"},      {11, "?Oculto"},           {12, "?Deshabilitado"},
+        {13, "?Anidar"},    {14, "?Preguntar"},  {15, "?Diferir"},          {16, "?OK"},
+        {17, "?Cancel"},    {18, "?Salir"}};
     EXPECT_EQ(numbered, expected);
     EXPECT_EQ(quick->controls[8].parent, 8) << "?TST:OTRO lies on ?TAB2";
     EXPECT_EQ(quick->controls[2].text, "C\xf3"
                                        "digo :")
         << "texts are Windows-1252";
-    EXPECT_EQ(quick->controls[16].action, StandardAction::Close);
+    EXPECT_EQ(quick->controls[17].action, StandardAction::Close);
 
     auto frame = testResources().window("TEST$TEST001", "P1$APPFRAME");
     ASSERT_TRUE(frame) << frame.error().text;

@@ -189,6 +189,11 @@ TEST_F(WindowRuntime, MessageBoxBlocksItsThreadUntilAnswered) {
     run.press("?Preguntar");
     run.answerDefault();
     EXPECT_EQ(status(run), "respuesta no");
+
+    run.press("?Diferir");
+    EXPECT_EQ(status(run), "aceptado ?Diferir") << "the posted event waits for the answer";
+    run.answerDefault();
+    EXPECT_EQ(status(run), "aceptado ?Deshabilitado") << "the program may accept what the user may not";
     run.press("?Cancel");
     EXPECT_EQ(run.finish(), Response::Cancelled);
 }
