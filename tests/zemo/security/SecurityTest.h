@@ -25,7 +25,8 @@ protected:
     }
 
     test_support::ScriptedRun start(SecuredSetup setup = {}) {
-        setup.service = &service;
+        if (!setup.service)
+            setup.service = &service;
         setup.trace = &trace;
         return user.start([setup] { return runSecuredWindow(setup); });
     }
