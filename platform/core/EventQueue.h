@@ -7,6 +7,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace platform {
 
@@ -22,6 +23,32 @@ enum class EventKind : std::uint8_t {
     Notify,       // another thread notified the window (`key` holds the code)
 };
 
+// The text an event may carry, present or not. It reads like std::optional<std::string> but holds a
+// plain string, which GCC 12 does not mistake for uninitialized when events are moved.
+class EventText {
+public:
+    EventText() = default;
+    EventText(std::string text) : m_text(std::move(text)), m_present(true) {}
+    EventText& operator=(std::string text) {
+        m_text = std::move(text);
+        m_present = true;
+        return *this;
+    }
+
+    bool has_value() const { return m_present; }
+    explicit operator bool() const { return m_present; }
+    const std::string& operator*() const { return m_text; }
+    const std::string* operator->() const { return &m_text; }
+    void reset() {
+        m_text.clear();
+        m_present = false;
+    }
+
+private:
+    std::string m_text;
+    bool m_present = false;
+};
+
 // One event in a thread's queue. `target` names the window (or, for an answer, the message box).
 struct Event {
     Event() = default;
@@ -33,8 +60,8 @@ struct Event {
     int control = 0;
     int key = 0;
     int row = 0;
-    std::optional<std::string> value; // Windows-1252 text typed into the control, when there is one
-    bool internal = false;            // posted by the owner thread itself, not by the display
+    EventText value;       // Windows-1252 text typed into the control, when there is one
+    bool internal = false; // posted by the owner thread itself, not by the display
 };
 
 // The event queue of one thread. Any thread may post; only the owner waits. The queue knows when its
