@@ -1,6 +1,9 @@
 #include "libs/gax40/GAX40.h"
 
+#include "libs/gax40/CalendarWindow.h"
 #include "libs/gax40/ProcessStore.h"
+#include "libs/gax40/SecurityEditor.h"
+#include "libs/gax40/SheetWindow.h"
 #include "libs/tarv/SecurityGlobals.h"
 
 #include <sodium.h>
@@ -88,6 +91,19 @@ std::string LEERSCC(std::string_view application, std::string_view procedure, st
     if (!rule.value())
         return "  ";
     return std::string{rule.value()->noEjec, rule.value()->ver};
+}
+
+void O_TRAERTF(std::string_view sheetName, std::string_view application, std::string_view module,
+               std::string_view procedure) {
+    showSheet(sheetName, application, module, procedure);
+}
+
+void GAX045(const std::vector<std::string>& controls) {
+    editSecurity(controls);
+}
+
+platform::DayCount O_CALENDAR(platform::DayCount date) {
+    return pickDate(date);
 }
 
 } // namespace GAX40

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "libs/gax40/Rights.h"
+#include "platform/core/Dates.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 class ErrorClass;
@@ -43,5 +45,21 @@ std::string LEERSPR(std::string_view application, std::string_view procedure);
 // does not change the answer.
 std::string LEERSCC(std::string_view application, std::string_view procedure, std::string_view control,
                     std::string_view group, std::optional<std::uint8_t> reserved = std::nullopt);
+
+// Shows the technical sheet of `procedure` of `module` of `application` in a window titled with
+// `sheetName`, on the calling thread until the user closes it; a message box says so when the
+// procedure has no sheet.
+void O_TRAERTF(std::string_view sheetName, std::string_view application, std::string_view module,
+               std::string_view procedure);
+
+// The security editor for the procedure named in GAX::PROCESO of GAX::APLICACION, listing
+// `controls` (the window's GAXQUEUECTL, in order) with their rules for a group chosen in it. Saving
+// writes the rules and sets the procedure's flag to "1". It opens only for a signed-on user who may
+// run "GAX045". The window's field queue GAXQUEUECMP is always empty and so is not taken.
+void GAX045(const std::vector<std::string>& controls);
+
+// A calendar on the month of `date` (this month for no date, 0), today marked; returns the day the
+// user picks, or `date` when they pick none.
+platform::DayCount O_CALENDAR(platform::DayCount date);
 
 } // namespace GAX40

@@ -393,6 +393,28 @@ Result<void> SecurityStore::setControlRule(std::string_view application, std::st
     return transaction.value().commit();
 }
 
+Result<void> SecurityStore::saveControlRules(std::string_view application, std::string_view procedure,
+                                             const std::vector<ControlRule>& rules) {
+    auto connected = m_database.connection();
+    if (!connected)
+        return connected.error();
+    // The writes below join this transaction, so a failure half-way leaves the rules as they were.
+    auto transaction = platform::data::Transaction::begin(*connected.value());
+    if (!transaction)
+        return transaction.error();
+    for (const ControlRule& rule : rules) {
+        if (rule.noEjec == ' ' && rule.ver == ' ') {
+            if (auto removed = removeControlRule(application, procedure, rule.control, rule.group); !removed)
+                return removed.error();
+        } else if (auto set = setControlRule(application, procedure, rule); !set) {
+            return set;
+        }
+    }
+    if (auto flagged = setControlFlag(application, procedure, '1'); !flagged)
+        return flagged;
+    return transaction.value().commit();
+}
+
 Result<bool> SecurityStore::removeControlRule(std::string_view application, std::string_view procedure,
                                               std::string_view control, std::string_view group) {
     auto existing = controlRule(application, procedure, control, group);

@@ -73,6 +73,10 @@ public:
                                                              std::string_view group);
     platform::Result<void> setControlRule(std::string_view application, std::string_view procedure,
                                           const ControlRule& rule);
+    // Writes several rules of a procedure at once, all or none, and sets its flag to "1": a rule
+    // whose two characters are blank is removed instead.
+    platform::Result<void> saveControlRules(std::string_view application, std::string_view procedure,
+                                            const std::vector<ControlRule>& rules);
     platform::Result<bool> removeControlRule(std::string_view application, std::string_view procedure,
                                              std::string_view control, std::string_view group);
     // The procedure's rules, by control and group.
