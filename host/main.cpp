@@ -1,3 +1,4 @@
+#include "host/AdminCommands.h"
 #include "host/Commands.h"
 #include "host/DataOptions.h"
 #include "host/ModuleLibrary.h"
@@ -53,11 +54,15 @@ int main(int argc, char** argv) {
         ->required();
     exportData.addTo(*exporting);
 
+    host::AdminCommands admin(app);
+
     CLI11_PARSE(app, argc, argv);
     // Standard output carries data (exports, the procedure list); the log goes to standard error.
     spdlog::set_default_logger(spdlog::stderr_color_mt("zemo"));
     spdlog::set_level(verbose ? spdlog::level::debug : spdlog::level::warn);
 
+    if (admin.parsed())
+        return admin.run();
     if (procedures->parsed())
         return host::listProcedures(module);
     if (check->parsed())
