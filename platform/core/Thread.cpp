@@ -27,7 +27,7 @@ Result<Thread> Thread::start(std::function<void()> body, std::size_t stackSize) 
     pthread_attr_t attributes;
     if (int code = pthread_attr_init(&attributes); code != 0)
         return threadError("atributos", code);
-    int code = pthread_attr_setstacksize(&attributes, std::max(stackSize, minimumStackSize));
+    int code = pthread_attr_setstacksize(&attributes, std::max(stackSize, defaultStackSize));
     if (code != 0) {
         pthread_attr_destroy(&attributes);
         return threadError("tamaño de pila", code);

@@ -19,9 +19,8 @@ public:
 #else
     static constexpr std::size_t defaultStackSize = 8u * 1024 * 1024;
 #endif
-    // Requests below this are raised to it: no real procedure survives less.
-    static constexpr std::size_t minimumStackSize = 1024u * 1024;
-
+    // A stack smaller than the default is raised to it: the tiny stacks that old code asks for
+    // (25000 bytes) overflow as soon as a procedure reaches the database.
     static Result<Thread> start(std::function<void()> body, std::size_t stackSize = defaultStackSize);
 
     Thread(Thread&& other) noexcept;

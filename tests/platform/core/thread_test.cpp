@@ -29,8 +29,8 @@ TEST(Thread, GivesProceduresAStackThatRealCodeSurvives) {
     ASSERT_TRUE(thread);
     thread->join();
     EXPECT_EQ(result, 1);
-    // Asking for the original tiny stack still gets a usable one.
-    auto small = ProcedureThread::start([&] { result = touchStack(512 * 1024); }, 25000);
+    // Asking for a tiny stack still gets a usable one.
+    auto small = ProcedureThread::start([&] { result = touchStack(2 * 1024 * 1024); }, 25000);
     ASSERT_TRUE(small);
     small->join();
     EXPECT_EQ(result, 1);
