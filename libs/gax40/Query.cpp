@@ -2,6 +2,8 @@
 
 #include "platform/core/Cp1252.h"
 
+#include <cassert>
+
 namespace GAX40 {
 
 platform::Result<Query> Query::prepare(std::shared_ptr<platform::data::Connection> connection,
@@ -16,6 +18,8 @@ platform::Result<Query> Query::prepare(std::shared_ptr<platform::data::Connectio
         std::size_t end = i + 1;
         while (end < sql.size() && sql[end] >= '0' && sql[end] <= '9')
             ++end;
+        // Every parameter of ours is numbered; a bare "?" is a mistake in the SQL text.
+        assert(end > i + 1);
         text += connection->placeholder(std::stoi(std::string(sql.substr(i + 1, end - i - 1))));
         i = end - 1;
     }
