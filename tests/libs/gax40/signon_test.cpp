@@ -84,6 +84,16 @@ TEST_P(SignOn, StoresOnlyAnArgon2idHash) {
     EXPECT_EQ(store->addUser("luis", "VEN", "").error().category, platform::ErrorCategory::InvalidValue);
 }
 
+TEST_P(SignOn, AFailedAttemptMakesTheNextOneWait) {
+    ASSERT_TRUE(store->addUser("ana", "VEN", "secreto-de-ana").ok());
+    GAX40::SignOnThrottle slow{400ms, 1s};
+    ASSERT_FALSE(GAX40::signOn(*store, slow, "ana", "otra", "10.0.0.7", settings).ok());
+    auto const started = std::chrono::steady_clock::now();
+    EXPECT_TRUE(GAX40::signOn(*store, slow, "ana", "secreto-de-ana", "10.0.0.9", settings).ok());
+    EXPECT_GE(std::chrono::steady_clock::now() - started, 350ms);
+    EXPECT_EQ(slow.waitFor("ana", "10.0.0.9"), 0ms) << "a success clears the user's count";
+}
+
 TEST(SignOnThrottle, SlowsTheUserAndTheSourceButNobodyElse) {
     GAX40::SignOnThrottle throttle{10s, 60s};
     EXPECT_EQ(throttle.waitFor("ana", "10.0.0.7"), 0ms);
