@@ -21,7 +21,8 @@ Error refused(std::string text) {
 
 Window::Window(WindowDefinition definition)
     : m_id(nextWindowId++), m_definition(std::move(definition)), m_queue(EventQueue::current()),
-      m_caption(m_definition.caption), m_status(m_definition.statusWidths.size()) {}
+      m_caption(m_definition.caption), m_geometry(m_definition.geometry),
+      m_status(m_definition.statusWidths.size()) {}
 
 Result<std::unique_ptr<Window>> Window::open(WindowDefinition definition, const FieldBinder& binder) {
     std::unique_ptr<Window> window(new Window(std::move(definition)));
@@ -50,6 +51,13 @@ Window::~Window() {
 
 void Window::setCaption(std::string caption) {
     m_caption = std::move(caption);
+    windowChanged();
+}
+
+void Window::setGeometry(Geometry geometry) {
+    if (m_geometry == geometry)
+        return;
+    m_geometry = geometry;
     windowChanged();
 }
 

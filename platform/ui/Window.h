@@ -42,6 +42,11 @@ public:
     const std::string& caption() const { return m_caption; }
     void setCaption(std::string caption);
 
+    // Where the window stands and how big it is; it starts as its definition says, and a window
+    // restores the position its settings kept.
+    const Geometry& geometry() const { return m_geometry; }
+    void setGeometry(Geometry geometry);
+
     // Status bar sections, counted from 1.
     const std::vector<std::string>& statusBar() const { return m_status; }
     void setStatus(std::size_t section, std::string text);
@@ -103,6 +108,7 @@ private:
     WindowDefinition m_definition;
     std::shared_ptr<EventQueue> m_queue;
     std::string m_caption;
+    Geometry m_geometry;
     std::vector<std::string> m_status;
     int m_focus = 0;
     std::set<int> m_alerts;

@@ -164,6 +164,7 @@ void ScriptedUser::snapshot(const platform::ui::Window& window) {
     view.id = window.id();
     view.definition = window.definition().name;
     view.caption = cp1252ToUtf8(window.caption());
+    view.geometry = window.geometry();
     view.statusBar.clear();
     for (const std::string& section : window.statusBar())
         view.statusBar.push_back(cp1252ToUtf8(section));

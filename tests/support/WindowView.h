@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/ControlKind.h"
+#include "platform/ui/Geometry.h"
 #include "platform/ui/MessageBoxRequest.h"
 
 #include <cstdint>
@@ -34,6 +35,7 @@ struct WindowView {
     std::uint64_t id = 0;
     std::string definition; // "P1$QUICKWINDOW"
     std::string caption;
+    platform::ui::Geometry geometry;
     std::vector<std::string> statusBar;
     int focus = 0;
     std::set<int> alerts;

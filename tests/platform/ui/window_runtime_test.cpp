@@ -36,6 +36,7 @@ TEST_F(WindowRuntime, OpensWithDefinitionCaptionAndFocus) {
     ScriptedRun run = user.start([] { return fixture::runTestWindow(); });
     auto window = run.top();
     EXPECT_EQ(window.caption, "Registro de Prueba");
+    EXPECT_EQ(window.geometry, (Geometry{0, 0, 260, 180}));
     EXPECT_EQ(window.focusName(), "?TST:CODIGO");
     // The focused control's message shows in the first status bar section.
     EXPECT_EQ(window.statusBar.at(0), "Código de la prueba");
