@@ -323,6 +323,10 @@ void WindowManager::dispatch(Event event) {
         break;
     }
     takeEvent();
+    // What the event changed reaches the screen, and lists that follow another list's current record
+    // read again.
+    if (!m_response && m_window->shown())
+        reset(false);
 }
 
 Level WindowManager::checkRequired() {
