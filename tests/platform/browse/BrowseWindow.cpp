@@ -123,12 +123,6 @@ Level BrowseWindow::init() {
     return Level::Benign;
 }
 
-Level BrowseWindow::takeEvent() {
-    Level level = WindowManager::takeEvent();
-    reset(false);
-    return level;
-}
-
 Response BrowseWindow::run(int procedure, Request mode) {
     if (request == Request::View)
         return Response::Cancelled;

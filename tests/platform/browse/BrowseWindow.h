@@ -36,14 +36,13 @@ public:
 
 // A two-list browse over PAR (upper, two sort orders with entry locators) and its CHI children
 // (lower, a relationship range and a step locator). Update procedure 1 is a form over PAR, 2 a form
-// over CHI. It resets its lists after every event, as the browse windows of the module do.
+// over CHI.
 class BrowseWindow : public platform::ui::WindowManager {
 public:
     BrowseWindow(platform::ui::Window& window, const BrowseOptions& options, Tables& tables,
                  platform::data::ViewManager& parents, platform::data::ViewManager& children);
 
     platform::Level init() override;
-    platform::Level takeEvent() override;
     platform::Response run() override { return WindowManager::run(); }
     platform::Response run(int number, platform::Request request) override;
 
