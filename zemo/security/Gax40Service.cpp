@@ -1,8 +1,7 @@
 #include "zemo/security/Gax40Service.h"
 
 #include "libs/gax40/GAX40.h"
-
-#include <spdlog/spdlog.h>
+#include "zemo/security/ControlQueue.h"
 
 namespace ZEMO {
 
@@ -26,17 +25,22 @@ std::string Gax40Service::LEERSCC(std::string_view application, std::string_view
     return GAX40::LEERSCC(application, procedure, control, group);
 }
 
-void Gax40Service::O_TRAERTF(std::string_view sheet, std::string_view, std::string_view, std::string_view) {
-    spdlog::warn("the technical sheet {} cannot be shown: the security service offers no sheets yet", sheet);
+void Gax40Service::O_TRAERTF(std::string_view sheet, std::string_view application, std::string_view module,
+                             std::string_view procedure) {
+    GAX40::O_TRAERTF(sheet, application, module, procedure);
 }
 
-void Gax40Service::GAX045(std::vector<GAXQUEUECTLRecord>&, std::vector<GAXQUEUECMPRecord>&) {
-    spdlog::warn("the security editor cannot be opened: the security service offers no editor yet");
+void Gax40Service::GAX045(std::vector<GAXQUEUECTLRecord>& controls, std::vector<GAXQUEUECMPRecord>&) {
+    // The editor takes the names as texts; the field queue is always handed over empty.
+    std::vector<std::string> names;
+    names.reserve(controls.size());
+    for (const GAXQUEUECTLRecord& record : controls)
+        names.emplace_back(controlName(record));
+    GAX40::GAX045(names);
 }
 
 platform::DayCount Gax40Service::O_CALENDAR(platform::DayCount date) {
-    // Without a calendar to pick from, the date stays the one given, as when nothing is picked.
-    return date;
+    return GAX40::O_CALENDAR(date);
 }
 
 } // namespace ZEMO

@@ -4,11 +4,11 @@
 #include "libs/tarv/SecurityGlobals.h"
 #include "platform/ui/KeyCode.h"
 #include "platform/ui/Window.h"
+#include "zemo/security/ControlQueue.h"
 #include "zemo/security/ControlRule.h"
 #include "zemo/security/SecurityService.h"
 #include "zemo/security/SignedOnUser.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace ZEMO {
@@ -29,18 +29,6 @@ bool isHidden(const Window& window, std::string_view name) {
 void showOnlyWith(Window& window, std::string_view name, std::uint8_t right) {
     if (int number = window.number(name); number != 0)
         window.setHidden(number, right == 0);
-}
-
-GAXQUEUECTLRecord controlRecord(std::string_view name) {
-    GAXQUEUECTLRecord record;
-    const std::size_t width = sizeof record.NOMBRECONTROL - 1;
-    while (!name.empty() && name.back() == ' ')
-        name.remove_suffix(1);
-    name = name.substr(0, std::min(name.size(), width));
-    std::fill(std::begin(record.NOMBRECONTROL), std::end(record.NOMBRECONTROL), ' ');
-    std::copy(name.begin(), name.end(), record.NOMBRECONTROL);
-    record.NOMBRECONTROL[width] = '\0';
-    return record;
 }
 
 } // namespace

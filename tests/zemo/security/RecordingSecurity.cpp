@@ -1,8 +1,7 @@
 #include "RecordingSecurity.h"
 
 #include "libs/tarv/SecurityGlobals.h"
-
-#include <cstring>
+#include "zemo/security/ControlQueue.h"
 
 namespace fixture {
 
@@ -54,12 +53,8 @@ void RecordingSecurity::O_TRAERTF(std::string_view sheet, std::string_view appli
 void RecordingSecurity::GAX045(std::vector<ZEMO::GAXQUEUECTLRecord>& controls,
                                std::vector<ZEMO::GAXQUEUECMPRecord>& fields) {
     std::vector<std::string> names;
-    for (const ZEMO::GAXQUEUECTLRecord& control : controls) {
-        std::string name(control.NOMBRECONTROL, strnlen(control.NOMBRECONTROL, sizeof control.NOMBRECONTROL));
-        while (!name.empty() && name.back() == ' ')
-            name.pop_back();
-        names.push_back(std::move(name));
-    }
+    for (const ZEMO::GAXQUEUECTLRecord& control : controls)
+        names.emplace_back(ZEMO::controlName(control));
     names.push_back("fields: " + std::to_string(fields.size()));
     record("GAX045", std::move(names));
 }

@@ -60,9 +60,9 @@ TEST_F(SecurityTest, RunHandsOnViewWhenTheUserHasNoRights) {
             expected.push_back(c.called);
         expected.push_back("run 1 gave " + std::to_string(static_cast<int>(c.response)));
         auto notes = trace.notes();
-        EXPECT_EQ(std::vector<std::string>(notes.begin() + static_cast<long>(notes.size() - expected.size()),
-                                           notes.end()),
-                  expected);
+        ASSERT_GE(notes.size(), expected.size());
+        notes.erase(notes.begin(), notes.end() - static_cast<long>(expected.size()));
+        EXPECT_EQ(notes, expected);
         run.close();
         run.finish();
     }

@@ -42,8 +42,9 @@ TEST_F(SecurityTest, RulesHideOrDisableAndInputCannotGetPast) {
         service.rules = {{"?TST:CODIGO", c.rule}, {"?OK", c.rule}};
         trace.clear();
         test_support::ScriptedRun run = start({.request = c.request, .maintenance = false});
+        const test_support::WindowView window = run.top();
         for (const char* name : {"?TST:CODIGO", "?OK"}) {
-            const auto& control = run.top().control(name);
+            const auto& control = window.control(name);
             EXPECT_EQ(control.visible, c.seen != Seen::Hidden) << name;
             EXPECT_EQ(control.enabled, c.seen != Seen::Disabled) << name;
         }

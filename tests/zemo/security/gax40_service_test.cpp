@@ -4,6 +4,7 @@
 #include "SecurityTest.h"
 #include "libs/gax40/SecurityStore.h"
 #include "libs/tarv/Library.h"
+#include "platform/ui/KeyCode.h"
 #include "zemo/security/Gax40Service.h"
 
 #include <filesystem>
@@ -28,6 +29,8 @@ protected:
         ASSERT_TRUE(store.grant("EQUIPOS", "tst:010", GAX40::Subject::User, "ana", true, {0, 0, 0, 1}).ok());
         ASSERT_TRUE(store.setControlRule("EQUIPOS", "tst:010", {"?OK", "ADM", '1', 'D'}).ok());
         ASSERT_TRUE(store.setControlRule("EQUIPOS", "tst:010", {"?TST:NOMBRE", "OTRO", '1', ' '}).ok());
+        ASSERT_TRUE(store.grant("EQUIPOS", "GAX045", GAX40::Subject::User, "ana", true, {1, 1, 1, 0}).ok());
+        ASSERT_TRUE(store.setSheet("EQUIPOS", "ZEMO", "tst:010", "Ficha de la prueba").ok());
     }
     void TearDown() override {
         TARV::kill();
@@ -56,6 +59,32 @@ TEST_F(Gax40ServiceTest, StoredRightsAndRulesShapeTheWindow) {
     test_support::ScriptedRun refused = start({.service = &gax40, .procedure = "tst:999"});
     EXPECT_EQ(refused.finish(), Response::Cancelled);
     EXPECT_FALSE(trace.tablesOpened());
+}
+
+TEST_F(Gax40ServiceTest, KeysOpenTheSheetAndTheEditorOnTheWindowsThread) {
+    test_support::ScriptedRun run = start({.service = &gax40});
+    const std::uint64_t own = run.top().id;
+
+    run.pressKey(KeyCode::AltF11);
+    ASSERT_NE(run.top().id, own);
+    EXPECT_EQ(run.top().caption, "Ficha T\u00e9cnica: tst_010") << "titled with the sheet name";
+    run.close();
+    ASSERT_EQ(run.top().id, own);
+
+    run.pressKey(KeyCode::AltF12);
+    run.answer(MessageButton::Yes);
+    ASSERT_NE(run.top().id, own);
+    EXPECT_EQ(run.top().caption, "Seguridad de Controles: tst:010");
+    const test_support::WindowView editor = run.top();
+    std::vector<std::string> listed;
+    for (const auto& row : editor.control("?Controles").rows)
+        listed.push_back(row.at(0));
+    EXPECT_EQ(listed,
+              std::vector<std::string>(fixture::securedControls.begin(), fixture::securedControls.end()));
+    run.close();
+    ASSERT_EQ(run.top().id, own);
+    run.close();
+    run.finish();
 }
 
 } // namespace
