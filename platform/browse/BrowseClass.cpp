@@ -374,6 +374,10 @@ void BrowseClass::updateActions() {
             offered |= bit(action);
     }
     model().setListActions(m_listControl, offered);
+    std::vector<std::string> items;
+    for (const PopupClass::Item& item : m_popup.items(offered))
+        items.push_back(item.text);
+    model().setPopup(m_listControl, std::move(items));
 }
 
 void BrowseClass::withdraw(ui::ListAction action) {

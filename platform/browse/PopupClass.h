@@ -24,6 +24,7 @@ public:
     void setTranslator(const Translator& translator) {
         m_translate = [&translator](std::string_view text) { return translator.translate(text); };
     }
+    // Removes the menu; the list shows it gone at its next reset.
     void kill() { m_killed = true; }
     bool killed() const { return m_killed; }
 

@@ -49,6 +49,8 @@ struct Control {
     std::vector<std::vector<std::string>> rows;
     int selected = 0;
     std::uint8_t listActions = 0;
+    // A list's context menu: the texts of its items, one per action it offers there; empty for none.
+    std::vector<std::string> popup;
 
     bool offers(ListAction a) const { return (listActions & static_cast<std::uint8_t>(a)) != 0; }
 };

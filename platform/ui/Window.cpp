@@ -152,6 +152,9 @@ void Window::setSelected(int control, int selected) {
 void Window::setListActions(int control, std::uint8_t actions) {
     setMember(control, &Control::listActions, actions);
 }
+void Window::setPopup(int control, std::vector<std::string> items) {
+    setMember(control, &Control::popup, std::move(items));
+}
 
 void Window::setRows(int control, std::vector<std::vector<std::string>> rows) {
     if (Control* c = mutableControl(control)) {

@@ -72,6 +72,7 @@ public:
     void setRows(int control, std::vector<std::vector<std::string>> rows);
     void setSelected(int control, int selected);
     void setListActions(int control, std::uint8_t actions);
+    void setPopup(int control, std::vector<std::string> items);
     void withdraw(int control, ListAction action);
 
     // Shows the field's value in the control again (after the program changed the field); `force`

@@ -192,6 +192,8 @@ void ScriptedUser::snapshot(const platform::ui::Window& window) {
         }
         c.selected = control.selected;
         c.listActions = control.listActions;
+        for (const std::string& item : control.popup)
+            c.popup.push_back(cp1252ToUtf8(item));
         view.controls.push_back(std::move(c));
     }
 }

@@ -28,6 +28,7 @@ struct ControlView {
     std::vector<std::vector<std::string>> rows;
     int selected = 0; // highlighted row (from 1) of a list; chosen tab's number of a sheet
     std::uint8_t listActions = 0;
+    std::vector<std::string> popup; // a list's context menu items
 };
 
 // A window as the user sees it.

@@ -89,6 +89,7 @@ Level BrowseWindow::init() {
 
     ParRecord& par = m_tables.par;
     ChiRecord& chi = m_tables.chi;
+    m_upper.popup().setTranslator(m_translator);
     m_upper.addSortOrder(PAR.key(ParByCode));
     m_codeLocator.init(number("?PAR:CODE"), text(par.CODE), false, m_upper);
     m_upper.addLocator(m_codeLocator);

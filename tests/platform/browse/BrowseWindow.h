@@ -26,6 +26,13 @@ struct BrowseOptions {
     std::size_t pageRows = 3;
 };
 
+// Translates one text, to show that the popup's items are translated.
+struct TestTranslator {
+    std::string translate(std::string_view text) const {
+        return text == "&Borrar" ? "&Suprimir" : std::string(text);
+    }
+};
+
 // The parent list: ordered by code on the first tab and by name on the second.
 class ParentList : public platform::browse::BrowseClass {
 public:
@@ -61,6 +68,7 @@ private:
     platform::browse::EntryLocatorClass m_nameLocator;
     platform::browse::StepLocatorClass m_lineLocator;
     platform::browse::ToolbarClass m_toolbar;
+    TestTranslator m_translator;
 };
 
 // The procedure: runs the browse on the calling thread over `database`, leaving in `current` the

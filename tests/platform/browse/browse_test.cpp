@@ -221,6 +221,7 @@ TEST_P(BrowseTest, WithdrawnActionsAreRefusedHoweverAsked) {
     ScriptedRun run = start(options);
     std::uint64_t const browse = run.top().id;
     EXPECT_EQ(upper(run).listActions, static_cast<std::uint8_t>(ListAction::Delete));
+    EXPECT_EQ(upper(run).popup, std::vector<std::string>{"&Suprimir"});
     run.takeRefusals();
 
     run.press("?Insert:3");
@@ -247,6 +248,8 @@ TEST_P(BrowseTest, KilledPopupTakesNoListActions) {
     options.killPopup = true;
     ScriptedRun run = start(options);
     std::uint64_t const browse = run.top().id;
+    EXPECT_TRUE(upper(run).popup.empty());
+    EXPECT_EQ(lower(run).popup, (std::vector<std::string>{"&Insertar", "&Cambiar", "&Borrar"}));
     run.takeRefusals();
     run.listAction("?BROWSE:1", ListAction::Change);
     EXPECT_EQ(run.top().id, browse);
