@@ -43,9 +43,7 @@ Level ToolbarClass::takeEvent(ui::WindowManager& window, const Event& event) {
         ui::Window& shown = window.window();
         if (!shown.visible(target.helpControl) || !shown.enabled(target.helpControl))
             return Level::Benign;
-        Event help{EventKind::Accepted, shown.id(), target.helpControl};
-        help.internal = true;
-        shown.queue()->post(std::move(help));
+        window.post(EventKind::Accepted, target.helpControl);
         return Level::Notify;
     }
     if (!navigates(event.key))

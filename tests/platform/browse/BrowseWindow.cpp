@@ -124,6 +124,12 @@ Level BrowseWindow::init() {
     return Level::Benign;
 }
 
+Level BrowseWindow::takeAccepted() {
+    if (const Control* control = window().control(accepted()))
+        window().setStatus(1, control->name);
+    return WindowManager::takeAccepted();
+}
+
 Response BrowseWindow::run(int procedure, Request mode) {
     if (request == Request::View)
         return Response::Cancelled;

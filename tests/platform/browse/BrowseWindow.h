@@ -50,6 +50,8 @@ public:
                  platform::data::ViewManager& parents, platform::data::ViewManager& children);
 
     platform::Level init() override;
+    // Shows the last accepted control in the status bar, where a test reads it.
+    platform::Level takeAccepted() override;
     platform::Response run() override { return WindowManager::run(); }
     platform::Response run(int number, platform::Request request) override;
 

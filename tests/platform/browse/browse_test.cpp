@@ -84,6 +84,9 @@ TEST_P(BrowseTest, PagesByKeysetAsTheRowsScroll) {
     run.focus("?PAR:CODE");
     run.pressKey(KeyCode::End);
     EXPECT_EQ(highlightedCell(upper(run)), "A8");
+    // Its help button is the list's help control.
+    run.pressKey(KeyCode::F1);
+    EXPECT_EQ(run.top().statusBar.at(0), "?Help");
     run.close();
     EXPECT_EQ(run.finish(), Response::Cancelled);
     EXPECT_EQ(*current, "A8");
