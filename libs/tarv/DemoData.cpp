@@ -143,9 +143,19 @@ std::string date(int year, int month, int day) {
     return text;
 }
 
+// Every fifth policy runs over the same dates as the one before, so the expiry order has ties.
+std::size_t datesOf(std::size_t policy) {
+    return policy % 5 == 4 ? policy - 1 : policy;
+}
+
+int startYear(std::size_t policy) {
+    return 2025 + static_cast<int>(datesOf(policy) % 2);
+}
+
+// The number carries the year the policy starts in.
 std::string policyNumber(std::size_t index) {
     char text[24];
-    std::snprintf(text, sizeof text, "POL-%04zu-%02zu", std::size_t{2025} + index % 2, index + 1);
+    std::snprintf(text, sizeof text, "POL-%04d-%02zu", startYear(index), index + 1);
     return text;
 }
 
@@ -233,17 +243,14 @@ platform::Result<void> writeMachines(Writer& writer) {
 
 platform::Result<void> writePolicies(Writer& writer) {
     for (std::size_t i = 0; i < policyCount; ++i) {
-        const int year = 2025 + static_cast<int>(i % 2);
-        const int month = 1 + static_cast<int>((i * 5) % 12);
-        // Every fifth policy expires on the same day as the one before, so the expiry order has ties.
-        const int expiryMonth = i % 5 == 4 ? 1 + static_cast<int>(((i - 1) * 5) % 12) : month;
-        const int expiryYear = i % 5 == 4 ? 2025 + static_cast<int>((i - 1) % 2) + 1 : year + 1;
+        const int year = startYear(i);
+        const int month = 1 + static_cast<int>((datesOf(i) * 5) % 12);
         if (auto added =
                 writer.add(TableId::POL, {{"NRO_POLIZA", policyNumber(i)},
                                           {"F_INICIO", date(year, month, 1)},
-                                          {"F_VENCE", date(expiryYear, expiryMonth, 1)},
+                                          {"F_VENCE", date(year + 1, month, 1)},
                                           {"CORREDOR", brokers[i % brokers.size()].code},
-                                          {"CIA_SEGUROS", insurers[(i * 7) % insurers.size()].code},
+                                          {"CIA_SEGUROS", insurers[(i * 5 + i / 3) % insurers.size()].code},
                                           {"TIPO_POLIZA", policyTypes[i % policyTypes.size()].code}});
             !added)
             return added;

@@ -110,8 +110,8 @@ std::string isoDate(platform::StoredDate date) {
 }
 
 std::string plainNumber(double value) {
-    char text[32];
-    auto [end, error] = std::to_chars(text, text + sizeof text, value);
+    char text[512]; // room for the longest double in fixed notation
+    auto [end, error] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
     return error == std::errc() ? std::string(text, end) : std::string();
 }
 

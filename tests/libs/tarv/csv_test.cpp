@@ -42,10 +42,11 @@ TEST_P(Csv, ImportThenExportKeepsEveryValue) {
                               "valor,nro_maquina,nro_poliza\r\n"
                               "1500000.5,EQ-2,P-1\r\n"
                               "\r\n"
-                              "0.25,EQ-1,\"P,2\"\r\n";
+                              "0.25,EQ-1,\"P,2\"\r\n"
+                              "120000000,EQ-3,P-1\r\n";
     auto links = import(TARV::TableId::PMQ, input);
     ASSERT_TRUE(links.ok()) << links.error().text;
-    EXPECT_EQ(links.value(), 2u);
+    EXPECT_EQ(links.value(), 3u);
 
     auto policies = import(TARV::TableId::POL, "NRO_POLIZA,F_INICIO,F_VENCE,CORREDOR,TIPO_POLIZA\n"
                                                "P-2,2026-01-31,,\"Año \"\"Ñu\"\"\nlínea 2\",TRDM\n"
@@ -58,7 +59,8 @@ TEST_P(Csv, ImportThenExportKeepsEveryValue) {
                       "P-2,2026-01-31,,\"Año \"\"Ñu\"\"\nlínea 2\",,TRDM\n");
     EXPECT_EQ(exported(TARV::TableId::PMQ), "NRO_MAQUINA,NRO_POLIZA,VALOR\n"
                                             "EQ-1,\"P,2\",0.25\n"
-                                            "EQ-2,P-1,1500000.5\n");
+                                            "EQ-2,P-1,1500000.5\n"
+                                            "EQ-3,P-1,120000000\n");
 
     setText(POL.NRO_POLIZA, "P-2");
     ASSERT_EQ(Access::POL->fetch(Keys::POL::POLLLAVE), Level::Benign);
