@@ -12,6 +12,7 @@ enum class StandardAction : std::uint8_t {
     HelpIndex,  // the display's help contents, search and help on help
     HelpSearch,
     HelpOnHelp,
+    Help, // the display's help on the window's own help topic
 };
 
 } // namespace platform::ui

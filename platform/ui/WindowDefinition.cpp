@@ -105,6 +105,7 @@ private:
             {"helpindex", StandardAction::HelpIndex},
             {"helpsearch", StandardAction::HelpSearch},
             {"helponhelp", StandardAction::HelpOnHelp},
+            {"help", StandardAction::Help},
         };
         for (const auto& [n, action] : actions) {
             if (name == n) {
