@@ -161,29 +161,27 @@ int AdminCommands::run() {
 }
 
 int AdminCommands::runOn(GAX40::SecurityStore& store) {
-    const std::string& application = m_signOn.application;
-    auto procedure = fromArgument(m_procedure);
-    auto name = fromArgument(m_name);
-    auto user = fromArgument(m_user);
-    auto group = fromArgument(m_group);
-    auto control = fromArgument(m_control);
-    auto module = fromArgument(m_module);
-    for (auto* argument : {&procedure, &name, &user, &group, &control, &module}) {
-        if (!*argument)
-            return fail(argument->error());
+    Names names;
+    std::pair<const std::string*, std::string*> const arguments[] = {
+        {&m_procedure, &names.procedure}, {&m_name, &names.name},       {&m_user, &names.user},
+        {&m_group, &names.group},         {&m_control, &names.control}, {&m_module, &names.module},
+    };
+    for (auto [given, converted] : arguments) {
+        auto text = fromArgument(*given);
+        if (!text)
+            return fail(text.error());
+        *converted = std::move(text.value());
     }
+    if (m_userAdd->parsed() || m_userPassword->parsed() || m_userList->parsed())
+        return runUsers(store, names);
+    if (m_grant->parsed() || m_revoke->parsed() || m_rights->parsed())
+        return runGrants(store, names);
+    if (m_sheetSet->parsed() || m_sheetShow->parsed())
+        return runSheets(store, names);
+    return runRules(store, names);
+}
 
-    if (m_userAdd->parsed() || m_userPassword->parsed()) {
-        auto password = readNewPassword(m_passwordStdin);
-        if (!password)
-            return fail(password.error());
-        auto stored = m_userAdd->parsed() ? store.addUser(*name, *group, *password)
-                                          : store.setPassword(*name, *password);
-        GAX40::Password::wipe(password.value());
-        if (!stored)
-            return fail(stored.error());
-        return 0;
-    }
+int AdminCommands::runUsers(GAX40::SecurityStore& store, const Names& names) {
     if (m_userList->parsed()) {
         auto users = store.users();
         if (!users)
@@ -192,28 +190,19 @@ int AdminCommands::runOn(GAX40::SecurityStore& store) {
             std::cout << shown(each.name) << '\t' << shown(each.group) << '\n';
         return 0;
     }
-    const GAX40::Subject subject = m_user.empty() ? GAX40::Subject::Group : GAX40::Subject::User;
-    const std::string& subjectName = m_user.empty() ? *group : *user;
-    if (m_grant->parsed() || m_revoke->parsed()) {
-        if (m_user.empty() && m_group.empty())
-            return fail(
-                platform::makeError(platform::ErrorCategory::InvalidValue, "Indique --user o --group."));
-    }
-    if (m_grant->parsed()) {
-        GAX40::Rights rights{m_add || m_all, m_change || m_all, m_delete || m_all, m_viewOnly};
-        auto granted = store.grant(application, *procedure, subject, subjectName, !m_deny, rights);
-        return granted ? 0 : fail(granted.error());
-    }
-    if (m_revoke->parsed()) {
-        auto revoked = store.revoke(application, *procedure, subject, subjectName);
-        if (!revoked)
-            return fail(revoked.error());
-        if (!revoked.value())
-            std::cerr << "zemo: no había nada que revocar.\n";
-        return 0;
-    }
+    auto password = readNewPassword(m_passwordStdin);
+    if (!password)
+        return fail(password.error());
+    auto stored = m_userAdd->parsed() ? store.addUser(names.name, names.group, *password)
+                                      : store.setPassword(names.name, *password);
+    GAX40::Password::wipe(password.value());
+    return stored ? 0 : fail(stored.error());
+}
+
+int AdminCommands::runGrants(GAX40::SecurityStore& store, const Names& names) {
+    const std::string& application = m_signOn.application;
     if (m_rights->parsed()) {
-        auto grants = store.grants(application, *procedure);
+        auto grants = store.grants(application, names.procedure);
         if (!grants)
             return fail(grants.error());
         for (const GAX40::Grant& grant : grants.value()) {
@@ -229,15 +218,34 @@ int AdminCommands::runOn(GAX40::SecurityStore& store) {
         }
         return 0;
     }
+    if (m_user.empty() && m_group.empty())
+        return fail(platform::makeError(platform::ErrorCategory::InvalidValue, "Indique --user o --group."));
+    const GAX40::Subject subject = m_user.empty() ? GAX40::Subject::Group : GAX40::Subject::User;
+    const std::string& subjectName = m_user.empty() ? names.group : names.user;
+    if (m_grant->parsed()) {
+        GAX40::Rights const rights{m_add || m_all, m_change || m_all, m_delete || m_all, m_viewOnly};
+        auto granted = store.grant(application, names.procedure, subject, subjectName, !m_deny, rights);
+        return granted ? 0 : fail(granted.error());
+    }
+    auto revoked = store.revoke(application, names.procedure, subject, subjectName);
+    if (!revoked)
+        return fail(revoked.error());
+    if (!revoked.value())
+        std::cerr << "zemo: no había nada que revocar.\n";
+    return 0;
+}
+
+int AdminCommands::runRules(GAX40::SecurityStore& store, const Names& names) {
+    const std::string& application = m_signOn.application;
     if (m_rulesList->parsed()) {
-        auto flag = store.controlFlag(application, *procedure);
-        auto rules = store.controlRules(application, *procedure);
+        auto flag = store.controlFlag(application, names.procedure);
+        auto rules = store.controlRules(application, names.procedure);
         if (!flag || !rules)
             return fail(!flag ? flag.error() : rules.error());
         std::cout << "flag\t" << (flag->empty() ? "0" : flag.value()) << '\n';
         for (const GAX40::ControlRule& rule : rules.value())
-            std::cout << shown(rule.control) << '\t' << shown(rule.group) << '\t' << shown({&rule.noEjec, 1})
-                      << shown({&rule.ver, 1}) << '\n';
+            std::cout << shown(rule.control) << '\t' << shown(rule.group) << '\t'
+                      << shown(std::string{rule.noEjec, rule.ver}) << '\n';
         return 0;
     }
     if (m_rulesSet->parsed()) {
@@ -245,40 +253,40 @@ int AdminCommands::runOn(GAX40::SecurityStore& store) {
         if (!rule || rule->empty() || rule->size() > 2)
             return fail(platform::makeError(platform::ErrorCategory::InvalidValue,
                                             "La regla son uno o dos caracteres: SCCNOEJEC y SCCVER."));
-        auto set = store.setControlRule(application, *procedure,
-                                        {*control, *group, (*rule)[0], rule->size() > 1 ? (*rule)[1] : ' '});
+        auto set = store.setControlRule(
+            application, names.procedure,
+            {names.control, names.group, (*rule)[0], rule->size() > 1 ? (*rule)[1] : ' '});
         return set ? 0 : fail(set.error());
-    }
-    if (m_rulesRemove->parsed()) {
-        auto removed = store.removeControlRule(application, *procedure, *control, *group);
-        if (!removed)
-            return fail(removed.error());
-        if (!removed.value())
-            std::cerr << "zemo: el control no tenía regla para ese grupo.\n";
-        return 0;
     }
     if (m_rulesFlag->parsed()) {
-        auto set = store.setControlFlag(application, *procedure, m_flag[0]);
+        auto set = store.setControlFlag(application, names.procedure, m_flag[0]);
         return set ? 0 : fail(set.error());
     }
+    auto removed = store.removeControlRule(application, names.procedure, names.control, names.group);
+    if (!removed)
+        return fail(removed.error());
+    if (!removed.value())
+        std::cerr << "zemo: el control no tenía regla para ese grupo.\n";
+    return 0;
+}
+
+int AdminCommands::runSheets(GAX40::SecurityStore& store, const Names& names) {
+    const std::string& application = m_signOn.application;
     if (m_sheetSet->parsed()) {
         auto text = readAll(m_file);
         if (!text)
             return fail(text.error());
-        auto set = store.setSheet(application, *module, *procedure, *text);
+        auto set = store.setSheet(application, names.module, names.procedure, *text);
         return set ? 0 : fail(set.error());
     }
-    if (m_sheetShow->parsed()) {
-        auto text = store.sheet(application, *module, *procedure);
-        if (!text)
-            return fail(text.error());
-        if (!text.value())
-            return fail(platform::makeError(platform::ErrorCategory::NotFound,
-                                            "El procedimiento no tiene ficha técnica."));
-        std::cout << shown(*text.value());
-        return 0;
-    }
-    return 1;
+    auto text = store.sheet(application, names.module, names.procedure);
+    if (!text)
+        return fail(text.error());
+    if (!text.value())
+        return fail(platform::makeError(platform::ErrorCategory::NotFound,
+                                        "El procedimiento no tiene ficha técnica."));
+    std::cout << shown(*text.value());
+    return 0;
 }
 
 } // namespace host

@@ -31,7 +31,21 @@ public:
     int run();
 
 private:
+    // The names of the command line in Windows-1252.
+    struct Names {
+        std::string procedure;
+        std::string name;
+        std::string user;
+        std::string group;
+        std::string control;
+        std::string module;
+    };
+
     int runOn(GAX40::SecurityStore& store);
+    int runUsers(GAX40::SecurityStore& store, const Names& names);
+    int runGrants(GAX40::SecurityStore& store, const Names& names);
+    int runRules(GAX40::SecurityStore& store, const Names& names);
+    int runSheets(GAX40::SecurityStore& store, const Names& names);
 
     CLI::App* m_admin = nullptr;
     CLI::App* m_userAdd = nullptr;
