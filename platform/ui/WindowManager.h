@@ -76,6 +76,8 @@ public:
     virtual Level primeUpdate();
     virtual Level reset(bool force);
     virtual Level restoreField(int control);
+    // The two run operations return the response the window ends with, which the procedure leaves
+    // in GlobalResponse; the others return levels.
     virtual Response run();
     virtual Response run(int number, Request request);
     virtual Level setAlerts();
