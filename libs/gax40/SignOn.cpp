@@ -31,6 +31,19 @@ platform::Error refused() {
 
 } // namespace
 
+platform::Result<std::optional<User>> checkPassword(SecurityStore& store, std::string_view user,
+                                                    std::string_view password) {
+    auto found = store.findUser(user);
+    if (!found)
+        return found.error();
+    bool const known = found.value().has_value();
+    bool const matches =
+        Password::matches(known ? found.value()->passwordHash : decoyHash(), password) && known;
+    if (!matches)
+        return std::optional<User>{};
+    return found;
+}
+
 platform::Result<void> signOn(SecurityStore& store, SignOnThrottle& throttle, std::string_view user,
                               std::string_view password, std::string_view source,
                               const SignOnSettings& settings) {
@@ -41,15 +54,12 @@ platform::Result<void> signOn(SecurityStore& store, SignOnThrottle& throttle, st
             "El código de aplicación o la opción de configuración es demasiado largo.");
     std::this_thread::sleep_for(throttle.waitFor(user, source));
 
-    auto found = store.findUser(user);
+    auto found = checkPassword(store, user, password);
     if (!found)
         return found.error();
-    bool const known = found.value().has_value();
-    bool const matches =
-        Password::matches(known ? found.value()->passwordHash : decoyHash(), password) && known;
     std::string const shownUser = platform::cp1252ToUtf8(user);
     std::string const shownSource = platform::cp1252ToUtf8(source);
-    if (!matches) {
+    if (!found.value()) {
         throttle.failed(user, source);
         spdlog::warn("GAX40: sign-on refused for user \"{}\" from {}", shownUser, shownSource);
         return refused();

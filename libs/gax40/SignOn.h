@@ -4,6 +4,7 @@
 #include "libs/gax40/SignOnThrottle.h"
 #include "platform/core/Result.h"
 
+#include <optional>
 #include <string_view>
 
 namespace GAX40 {
@@ -14,6 +15,13 @@ struct SignOnSettings {
     std::string_view application;   // GAX::APLICACION, up to 12 characters
     std::string_view configuration; // GAX::CNFOPCION, up to 60 characters
 };
+
+// The stored user when `password` is theirs; nothing for a wrong password and for an unknown user
+// alike, which take the same time. An error only when the database could not be asked. It neither
+// waits nor logs: callers that take passwords from outside slow down and log failures themselves,
+// as signOn does.
+platform::Result<std::optional<User>> checkPassword(SecurityStore& store, std::string_view user,
+                                                    std::string_view password);
 
 // Signs `user` on with `password`, coming from `source` (the peer's address, or "terminal"). The
 // attempt first waits out what the throttle asks for that user and source. On success it sets
