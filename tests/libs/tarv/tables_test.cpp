@@ -1,5 +1,6 @@
 #include "TarvTest.h"
 #include "libs/tarv/Access.h"
+#include "libs/tarv/Catalog.h"
 #include "libs/tarv/Fields.h"
 #include "libs/tarv/Keys.h"
 #include "libs/tarv/Records.h"
@@ -302,6 +303,19 @@ TEST_P(Tables, ChangeAfterAnotherUsersChangeIsRefused) {
 
     ASSERT_EQ(Access::POL->fetch(Keys::POL::POLLLAVE), Level::Benign);
     EXPECT_STREQ(POL.TIPO_POLIZA, "RCEX");
+}
+
+// The module hands its own reporter to every table of the dictionary; windows on threads started
+// afterwards report through it too.
+TEST_P(Tables, ReporterHandedToTheTablesReachesLaterThreads) {
+    tarvtest::RecordingReporter moduleReporter;
+    for (const TARV::TableEntry& table : TARV::tables())
+        table.setErrors(&moduleReporter);
+    EXPECT_EQ(Access::PMQ->errors(), &moduleReporter);
+    std::thread([&] {
+        for (const TARV::TableEntry& table : TARV::tables())
+            EXPECT_EQ(table.access().errors(), &moduleReporter) << table.definition->prefix;
+    }).join();
 }
 
 TARV_ENGINES(Tables);
