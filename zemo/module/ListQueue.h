@@ -1,22 +1,12 @@
 #pragma once
 
-#include "platform/data/Position.h"
-
-#include <cstdint>
-#include <string>
-#include <vector>
+#include "platform/browse/ListQueue.h"
 
 namespace ZEMO {
 
-// One row of a list queue: the projected values in view order, the mark byte and where the row's
-// record stands in the view.
-struct ListQueueRow {
-    std::vector<std::string> values;
-    std::uint8_t mark = 0;
-    platform::data::Position position;
-};
-
-// The rows a list shows, one per visible record.
-using ListQueue = std::vector<ListQueueRow>;
+// The rows a list shows, one per visible record: the projected values in view order, the mark
+// byte and where the row's record stands in the view. The procedure frame allocates one per list
+// and the list fills it.
+using ListQueue = platform::browse::ListQueue;
 
 } // namespace ZEMO

@@ -12,15 +12,6 @@ void notYetBuilt(const char* procedure) {
     GlobalResponse = platform::Response::Cancelled;
 }
 
-void QEL020F() {
-    notYetBuilt("QEL020F");
-}
-void QEL020() {
-    notYetBuilt("QEL020");
-}
-void SEGUROS() {
-    notYetBuilt("SEGUROS");
-}
 void QEL010F() {
     notYetBuilt("QEL010F");
 }

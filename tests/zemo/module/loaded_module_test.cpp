@@ -55,7 +55,7 @@ TEST(LoadedModule, InitHandsTheOwnReporterToEveryThreadsTablesAndBothRunOnce) {
 // Procedures whose windows are still to come open nothing and answer cancelled.
 TEST(LoadedModule, ProceduresNotYetBuiltLeaveTheResponseCancelled) {
     const ZEMO::ProcedureTable& table = *zemo_procedure_table();
-    const ZEMO::ProcedureRecord* browse = table.find("QEL020");
+    const ZEMO::ProcedureRecord* browse = table.find("QEL800");
     ASSERT_NE(browse, nullptr);
     ASSERT_EQ(browse->kind, ZEMO::ProcedureKind::Window);
     GlobalResponse = platform::Response::Completed;

@@ -1,0 +1,29 @@
+#include "zemo/data/TableUse.h"
+
+#include "libs/tarv/Access.h"
+
+#include <ranges>
+
+namespace ZEMO {
+
+platform::Level openTables(std::span<const TableUse> tables) {
+    for (const TableUse& use : tables) {
+        platform::data::RelationManager& relation = TARV::relationManager(use.table);
+        relation.setOpenRelated(use.related);
+        if (platform::Level level = relation.open(); level != platform::Level::Benign)
+            return level;
+    }
+    return platform::Level::Benign;
+}
+
+void closeTables(std::span<const TableUse> tables) {
+    for (const TableUse& use : std::views::reverse(tables))
+        TARV::relationManager(use.table).close();
+}
+
+void useTables(std::span<const TARV::TableId> tables) {
+    for (TARV::TableId table : tables)
+        TARV::fileManager(table).useFile();
+}
+
+} // namespace ZEMO

@@ -1,0 +1,62 @@
+#include "zemo/windows/BrowseList.h"
+
+#include "libs/tarv/Access.h"
+#include "platform/browse/EntryLocatorClass.h"
+#include "platform/browse/StepLocatorClass.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/WindowManager.h"
+#include "zemo/data/TableFields.h"
+
+namespace ZEMO {
+
+namespace {
+
+std::unique_ptr<platform::browse::LocatorClass> makeLocator(LocatorKind kind) {
+    switch (kind) {
+    case LocatorKind::Entry:
+        return std::make_unique<platform::browse::EntryLocatorClass>();
+    case LocatorKind::Step:
+        return std::make_unique<platform::browse::StepLocatorClass>();
+    case LocatorKind::None:
+        break;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void BrowseList::addOrdersAndFields() {
+    const platform::ui::Window& model = window().window();
+    for (const SortSetup& order : m_setup.orders) {
+        addSortOrder(order.key);
+        if (order.range) {
+            addRange(tableField(order.range->field), TARV::relationManager(m_setup.table),
+                     TARV::relationManager(order.range->parent));
+        }
+        if (auto locator = makeLocator(order.locator)) {
+            int const control = order.locatorControl.empty() ? 0 : model.number(order.locatorControl);
+            // Every locator compares case-sensitively, as the keys do.
+            locator->init(control, tableField(order.locatorField), false, *this);
+            addLocator(*locator);
+            m_locators.push_back(std::move(locator));
+        }
+    }
+    for (std::size_t value = 0; value < m_setup.fields.size(); ++value)
+        addField(tableField(m_setup.fields[value]), value);
+}
+
+platform::Level BrowseList::resetSort(bool force) {
+    if (m_setup.sheet.empty())
+        return BrowseClass::resetSort(force);
+    const platform::ui::Window& model = window().window();
+    const platform::ui::Control* sheet = model.control(model.number(m_setup.sheet));
+    std::size_t chosen = m_setup.orders.size();
+    for (std::size_t order = 0; sheet && order < m_setup.orders.size(); ++order) {
+        std::string_view tab = m_setup.orders[order].tab;
+        if (!tab.empty() && model.number(tab) == sheet->selected)
+            chosen = order + 1;
+    }
+    return setSort(chosen, force);
+}
+
+} // namespace ZEMO

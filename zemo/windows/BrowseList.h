@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/browse/BrowseClass.h"
+#include "platform/browse/LocatorClass.h"
+#include "zemo/security/SecuredList.h"
+#include "zemo/windows/BrowseSetup.h"
+
+#include <memory>
+#include <vector>
+
+namespace ZEMO {
+
+// A list of a browse: the platform's list with the orders, ranges, locators and fields its setup
+// gives, open to the rights step. Bound to a sheet, it takes the order of the chosen tab on every
+// reset (the last order added for a tab that names none), so choosing a tab re-sorts at once.
+class BrowseList final : public platform::browse::BrowseClass, public SecuredList {
+public:
+    explicit BrowseList(const ListSetup& setup) : m_setup(setup) {}
+
+    const ListSetup& setup() const { return m_setup; }
+
+    // Adds the setup's sort orders with their ranges and locators, and its fields.
+    void addOrdersAndFields();
+
+    platform::Level resetSort(bool force) override;
+
+    void withdraw(platform::ui::ListAction action) override { BrowseClass::withdraw(action); }
+    void removePopup() override { popup().kill(); }
+
+private:
+    ListSetup m_setup;
+    std::vector<std::unique_ptr<platform::browse::LocatorClass>> m_locators;
+};
+
+} // namespace ZEMO

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "libs/tarv/KeyRef.h"
+#include "libs/tarv/TableId.h"
+#include "zemo/data/TableUse.h"
+#include "zemo/security/ButtonSet.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace ZEMO {
+
+// How a sort order lets the user position its list: an entry the user completes, or characters
+// typed while the list has the focus.
+enum class LocatorKind : std::uint8_t {
+    None,
+    Entry,
+    Step,
+};
+
+// A relationship range: the list keeps the rows whose `field` equals the linking field of the
+// current record of `parent`, so it follows the row highlighted in the parent's list.
+struct ListRange {
+    std::string_view field; // "PIN:NRO_POLIZA"
+    TARV::TableId parent;
+};
+
+// One sort order of a list, in the order added: its key, an optional range, its locator and, in a
+// list ordered by the tabs of a sheet, the tab that chooses it.
+struct SortSetup {
+    TARV::KeyRef key;
+    std::optional<ListRange> range = std::nullopt;
+    LocatorKind locator = LocatorKind::None;
+    std::string_view locatorControl = {}; // the entry of an entry locator
+    std::string_view locatorField = {};   // "IND:INDICE"
+    std::string_view tab = {};
+};
+
+// One list of a browse.
+struct ListSetup {
+    std::string_view control;     // "?BROWSE:1"
+    TARV::TableId table;          // the view's primary table
+    std::string_view select = {}; // the select control, if any
+    bool hideSelect = true;       // the select control shows only while selecting
+    ButtonSet buttons = {};       // its Insert, Change and Delete buttons, if any
+    int updateProcedure = 0;      // the number it hands to Run(number, request)
+    std::span<const SortSetup> orders;
+    std::span<const std::string_view> fields; // the view's projected fields, row value by row value
+    std::string_view sheet = {};              // the sheet whose tab chooses the order, for two-list windows
+};
+
+// What one browse is: everything the family needs to run it.
+struct BrowseSetup {
+    std::string_view procedure; // "qel020"
+    std::string_view firstField = "?BROWSE:1";
+    std::string_view closeControl = "?Close";
+    std::string_view helpControl = "?Help";
+    std::span<const TableUse> tables; // opened at initialisation, closed at closing
+    std::span<const TARV::TableId> usedFiles;
+    std::span<const ListSetup> lists; // the upper list first
+    std::span<const std::string_view> secured;
+    // A maintenance browse applies the user's rights to its Insert, Change and Delete buttons and
+    // to its lists' actions; queries and lookups have no such buttons.
+    bool maintenance = false;
+};
+
+} // namespace ZEMO
