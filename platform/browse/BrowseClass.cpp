@@ -230,11 +230,15 @@ Level BrowseClass::fetch(FetchDirection direction) {
         case FetchDirection::Locate: {
             highlight = 1;
             auto located = m_view->locate(m_locateComponents, rows);
-            if (!located || !m_view->page().empty())
+            std::size_t const found = m_view->page().size();
+            if (!located || found == rows)
                 return located;
-            // Nothing at or after the value: the list ends with its last row highlighted.
-            highlight = static_cast<int>(rows);
-            return m_view->lastPage(rows);
+            // Near the end the list shows its last full page, with the row found highlighted (the
+            // last one when nothing is at or after the value).
+            auto last = m_view->lastPage(rows);
+            std::size_t const shown = m_view->page().size();
+            highlight = static_cast<int>(found == 0 ? shown : shown - found + 1);
+            return last;
         }
         }
         return {};

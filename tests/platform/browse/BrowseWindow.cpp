@@ -103,6 +103,12 @@ Level BrowseWindow::init() {
     m_lower.addRange(text(chi.CODE), m_tables.chiRelate, m_tables.parRelate);
     m_lineLocator.init(0, text(chi.LINE), false, m_lower);
     m_lower.addLocator(m_lineLocator);
+    // The same order limited to one parent by value, stepped by line as well.
+    copyToField(m_fixedParent, m_options.fixedParent);
+    m_lower.fixed = !m_options.fixedParent.empty();
+    m_lower.addSortOrder(CHI.key(ChiByCodeLine));
+    m_lower.addRange(text(chi.CODE), text(m_fixedParent));
+    m_lower.addLocator(m_lineLocator);
     m_lower.addField(text(chi.LINE), 0);
     m_lower.addField(text(chi.TEXTO), 1);
 

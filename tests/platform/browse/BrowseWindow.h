@@ -24,6 +24,8 @@ struct BrowseOptions {
     std::uint8_t withdrawnUpper = 0; // ListAction bits withdrawn from the parent list after init
     bool killPopup = false;
     std::size_t pageRows = 3;
+    // When set, the child list shows this parent's children whatever the parent list highlights.
+    std::string fixedParent;
 };
 
 // Translates one text, to show that the popup's items are translated.
@@ -39,6 +41,13 @@ public:
     platform::Level resetSort(bool force) override;
     int sheet = 0;
     int nameTab = 0;
+};
+
+// The child list: the children of the highlighted parent, or with a fixed parent those of that one.
+class ChildList : public platform::browse::BrowseClass {
+public:
+    platform::Level resetSort(bool force) override { return setSort(fixed ? 2 : 1, force); }
+    bool fixed = false;
 };
 
 // A two-list browse over PAR (upper, two sort orders with entry locators) and its CHI children
@@ -65,12 +74,13 @@ private:
     platform::browse::ListQueue m_parentQueue;
     platform::browse::ListQueue m_childQueue;
     ParentList m_upper;
-    platform::browse::BrowseClass m_lower;
+    ChildList m_lower;
     platform::browse::EntryLocatorClass m_codeLocator;
     platform::browse::EntryLocatorClass m_nameLocator;
     platform::browse::StepLocatorClass m_lineLocator;
     platform::browse::ToolbarClass m_toolbar;
     TestTranslator m_translator;
+    char m_fixedParent[9] = {};
 };
 
 // The procedure: runs the browse on the calling thread over `database`, leaving in `current` the

@@ -156,6 +156,39 @@ TEST_P(BrowseTest, StepLocatorMovesTheHighlightByTypedCharacters) {
     run.finish();
 }
 
+TEST_P(BrowseTest, SingleValueRangeKeepsOneParentsChildren) {
+    tables->addPar("P1");
+    tables->addPar("P2");
+    for (const char* line : {"10", "20", "30"})
+        tables->addChi("P1", line);
+    for (const char* line : {"15", "25"})
+        tables->addChi("P2", line);
+    BrowseOptions options;
+    options.fixedParent = "P2";
+    ScriptedRun run = start(options);
+    EXPECT_EQ(highlightedCell(upper(run)), "P1");
+    EXPECT_EQ(firstColumn(lower(run)), (std::vector<std::string>{"15", "25"}));
+
+    // Stepping stays inside the range: "3" finds no line of P2 at or after it, so the last one.
+    run.focus("?LIST");
+    run.pressKey(KeyCode::character('2'));
+    EXPECT_EQ(highlightedCell(lower(run)), "25");
+    run.pressKey(KeyCode::character('3'));
+    EXPECT_EQ(highlightedCell(lower(run)), "25");
+    run.pressKey(KeyCode::character('1'));
+    EXPECT_EQ(highlightedCell(lower(run)), "15");
+
+    // An insert takes the range's value, not the highlighted parent's.
+    run.press("?Insert");
+    EXPECT_EQ(run.top().control("?CHI:CODE").value, "P2");
+    run.type("?CHI:LINE", "35");
+    run.press("?OK");
+    EXPECT_EQ(firstColumn(lower(run)), (std::vector<std::string>{"15", "25", "35"}));
+    EXPECT_EQ(highlightedCell(lower(run)), "35");
+    run.close();
+    run.finish();
+}
+
 TEST_P(BrowseTest, InsertThroughARangedListPrimesTheRangeAndHighlightsTheNewRow) {
     tables->addPar("P1");
     tables->addPar("P2");
