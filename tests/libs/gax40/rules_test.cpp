@@ -54,6 +54,20 @@ TEST_P(ControlRules, RulesAreReplacedListedAndRemoved) {
     EXPECT_EQ(GAX40::LEERSPR("ZEMO", "qel020"), "0");
 }
 
+TEST_P(ControlRules, SavingSeveralRulesWritesAllOrNone) {
+    const std::vector<ControlRule> broken{{"?OK", "VEN", '1', ' '}, {std::string(42, 'c'), "VEN", '1', ' '}};
+    EXPECT_FALSE(store->saveControlRules("ZEMO", "qel015f", broken).ok());
+    EXPECT_EQ(GAX40::LEERSCC("ZEMO", "qel015f", "?OK", "VEN"), "  ");
+    EXPECT_EQ(GAX40::LEERSPR("ZEMO", "qel015f"), "0");
+
+    ASSERT_TRUE(store->setControlRule("ZEMO", "qel015f", {"?Cancel", "VEN", '1', 'd'}).ok());
+    const std::vector<ControlRule> edited{{"?OK", "VEN", '1', ' '}, {"?Cancel", "VEN", ' ', ' '}};
+    ASSERT_TRUE(store->saveControlRules("ZEMO", "qel015f", edited).ok());
+    EXPECT_EQ(GAX40::LEERSCC("ZEMO", "qel015f", "?OK", "VEN"), "1 ");
+    EXPECT_EQ(GAX40::LEERSCC("ZEMO", "qel015f", "?Cancel", "VEN"), "  ") << "a blank rule is removed";
+    EXPECT_EQ(GAX40::LEERSPR("ZEMO", "qel015f"), "1");
+}
+
 TEST_P(ControlRules, SheetsAreKeptPerApplicationModuleAndProcedure) {
     auto none = store->sheet("ZEMO", "ZEMO", "qel010");
     ASSERT_TRUE(none.ok());
