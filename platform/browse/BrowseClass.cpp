@@ -553,10 +553,11 @@ void BrowseClass::reset(ui::WindowManager&, bool force) {
 
 void BrowseClass::setAlerts(ui::WindowManager& window) {
     ui::Window& shown = window.window();
-    for (int key : {ui::KeyCode::MouseLeft2, ui::KeyCode::Enter, ui::KeyCode::Insert, ui::KeyCode::Delete,
-                    ui::KeyCode::Up, ui::KeyCode::Down, ui::KeyCode::PageUp, ui::KeyCode::PageDown,
-                    ui::KeyCode::Home, ui::KeyCode::End})
-        shown.alert(key);
+    static constexpr int keys[] = {ui::KeyCode::MouseLeft2, ui::KeyCode::Enter,    ui::KeyCode::Insert,
+                                   ui::KeyCode::Delete,     ui::KeyCode::Up,       ui::KeyCode::Down,
+                                   ui::KeyCode::PageUp,     ui::KeyCode::PageDown, ui::KeyCode::Home,
+                                   ui::KeyCode::End};
+    shown.alert(keys);
     for (const SortOrder& order : m_orders) {
         if (order.locator)
             order.locator->setAlerts(shown);

@@ -7,6 +7,7 @@
 
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace platform::browse {
 
@@ -35,10 +36,12 @@ bool StepLocatorClass::takeEvent(const Event& event) {
 }
 
 void StepLocatorClass::setAlerts(ui::Window& window) {
+    std::vector<int> keys;
     for (int code = 0x20; code <= 0xff; ++code) {
         if (printable(code))
-            window.alert(ui::KeyCode::character(static_cast<unsigned char>(code)));
+            keys.push_back(ui::KeyCode::character(static_cast<unsigned char>(code)));
     }
+    window.alert(keys);
 }
 
 } // namespace platform::browse

@@ -55,8 +55,7 @@ Level ToolbarClass::takeEvent(ui::WindowManager& window, const Event& event) {
 }
 
 void ToolbarClass::setAlerts(ui::WindowManager& window) {
-    for (int key : navigationKeys)
-        window.window().alert(key);
+    window.window().alert(navigationKeys);
     if (!m_targets.empty())
         window.window().alert(ui::KeyCode::F1);
 }

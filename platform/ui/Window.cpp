@@ -88,6 +88,14 @@ void Window::alert(int key) {
         windowChanged();
 }
 
+void Window::alert(std::span<const int> keys) {
+    bool added = false;
+    for (int key : keys)
+        added = m_alerts.insert(key).second || added;
+    if (added)
+        windowChanged();
+}
+
 void Window::unalert(int key) {
     if (m_alerts.erase(key) > 0)
         windowChanged();

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,6 +57,8 @@ public:
 
     const std::set<int>& alerts() const { return m_alerts; }
     void alert(int key);
+    // Arms several keys with one change to the display.
+    void alert(std::span<const int> keys);
     void unalert(int key);
     bool isAlerted(int key) const { return m_alerts.contains(key); }
 
