@@ -1,0 +1,95 @@
+#include "ScreenTest.h"
+
+#include "libs/tarv/Access.h"
+#include "libs/tarv/Keys.h"
+#include "libs/tarv/Records.h"
+#include "libs/tarv/RequestGlobals.h"
+#include "libs/tarv/SecurityGlobals.h"
+#include "moduleResources.h"
+#include "zemo/data/ListViews.h"
+#include "zemo/data/TableFields.h"
+#include "zemo/module/ProcedureFrame.h"
+#include "zemo/windows/AEAxClassBrowse.h"
+#include "zemo/windows/AEAxClassForm.h"
+
+#include <cstring>
+#include <unistd.h>
+
+namespace screens {
+
+void ScreenTest::SetUp() {
+    TarvTest::SetUp();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    m_iniFolder = std::filesystem::temp_directory_path() / ("zemo_screens_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(m_iniFolder);
+    std::filesystem::remove(m_iniFolder / "ZEMO.INI");
+    ASSERT_TRUE(settings.Init(m_iniFolder / "ZEMO.INI").ok());
+    errors.init();
+    translator.Init();
+    context = {&errors, &settings, &translator, &service};
+
+    std::strcpy(GAX::USUARIO, "ana");
+    GAX::APLICACION = "EQUIPOS";
+    GAX::GRUPO = "ADM";
+    GAX::CNFOPCION = "3.1 Seguros";
+    grant("qel020", {1, 1, 1, 0});
+    grant("qel020f", {1, 1, 1, 0});
+}
+
+void ScreenTest::TearDown() {
+    TarvTest::TearDown();
+    if (!m_iniFolder.empty())
+        std::filesystem::remove_all(m_iniFolder);
+}
+
+void ScreenTest::runClassForm() {
+    ZEMO::enterProcedure<ZEMO::AEAxClassForm>({"QEL020F", &moduleResources(), "ZEMO$ZEMO001"},
+                                              ZEMO::tableField, context);
+}
+
+void ScreenTest::runClassBrowse() {
+    ZEMO::enterBrowse<ZEMO::AEAxClassBrowse>(
+        {"QEL020", &moduleResources(), "ZEMO$ZEMO002", "P1$QUICKWINDOW", 1}, ZEMO::tableField, views, context,
+        [this] { runClassForm(); });
+}
+
+test_support::ScriptedRun ScreenTest::startForm(platform::Request request) {
+    return user.start([this, request] {
+        GlobalRequest = request;
+        runClassForm();
+        return GlobalResponse;
+    });
+}
+
+test_support::ScriptedRun ScreenTest::startBrowse(platform::Request request) {
+    return user.start([this, request] {
+        GlobalRequest = request;
+        runClassBrowse();
+        return GlobalResponse;
+    });
+}
+
+void ScreenTest::addClasses(const std::vector<std::pair<std::string, std::string>>& classes) {
+    for (const auto& [code, description] : classes) {
+        Access::IND->primeRecord();
+        tarvtest::setText(IND.INDICE, code);
+        tarvtest::setText(IND.DESCRIPCION, description);
+        ASSERT_EQ(Access::IND->insert(), platform::Level::Benign) << code;
+    }
+}
+
+std::vector<std::string> ScreenTest::storedClasses() {
+    platform::data::ViewManager view(Access::IND.get());
+    view.addField(0, 0);
+    view.addField(0, 1);
+    view.setOrder(Keys::IND::INDLLAVE);
+    view.open();
+    auto read = view.firstPage(100);
+    EXPECT_TRUE(read.ok());
+    std::vector<std::string> rows = tarvtest::rows(view.page());
+    view.close();
+    return rows;
+}
+
+} // namespace screens

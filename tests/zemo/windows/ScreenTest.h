@@ -1,0 +1,56 @@
+#pragma once
+
+#include "RecordingSecurity.h"
+#include "TarvTest.h"
+#include "platform/data/ViewManager.h"
+#include "platform/services/ErrorClass.h"
+#include "platform/services/INIClass.h"
+#include "platform/services/TranslatorClass.h"
+#include "tests/support/ScriptedRun.h"
+#include "tests/support/ScriptedUser.h"
+#include "zemo/data/ListViews.h"
+#include "zemo/module/BrowseViews.h"
+#include "zemo/windows/WindowContext.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace screens {
+
+// The AEAx class screens over a fresh database of the engine under test, with their own error
+// reporter, settings file and translator, a security service answering as the test sets it up and
+// a signed-on user with every right on both screens.
+class ScreenTest : public tarvtest::TarvTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Runs the class browse or the class form with `request` in GlobalRequest, on a new thread.
+    test_support::ScriptedRun startBrowse(platform::Request request = platform::Request::None);
+    test_support::ScriptedRun startForm(platform::Request request);
+    // The two procedures on the calling thread, as the module runs them; the browse calls this
+    // form as its update procedure.
+    void runClassForm();
+    void runClassBrowse();
+
+    // Stores the classes, code and description (UTF-8), through the table.
+    void addClasses(const std::vector<std::pair<std::string, std::string>>& classes);
+    // Every class as "code|description", in code order, read from the table on this thread.
+    std::vector<std::string> storedClasses();
+
+    void grant(const std::string& procedure, GAX40::Rights rights) { service.grants[procedure] = rights; }
+
+    fixture::RecordingSecurity service;
+    platform::ErrorClass errors;
+    platform::INIClass settings;
+    platform::TranslatorClass translator;
+    ZEMO::WindowContext context;
+    test_support::ScriptedUser user;
+    ZEMO::BrowseViews<platform::data::ViewManager> views{ZEMO::classListViews};
+
+private:
+    std::filesystem::path m_iniFolder;
+};
+
+} // namespace screens
