@@ -145,13 +145,17 @@ TEST_P(BrowseTest, StepLocatorMovesTheHighlightByTypedCharacters) {
     run.focus("?LIST");
     struct Case {
         char typed;
-        const char* rows0;
         const char* highlighted;
     };
-    for (const Case& c : {Case{'3', "30", "30"}, Case{'1', "10", "10"}, Case{'A', "a0", "a0"}}) {
+    // Bytewise, "A" sorts after the digits and before "a0".
+    for (const Case& c : {Case{'3', "30"}, Case{'1', "10"}, Case{'A', "a0"}}) {
         run.pressKey(KeyCode::character(static_cast<unsigned char>(c.typed)));
         EXPECT_EQ(highlightedCell(lower(run)), c.highlighted) << "typed " << c.typed;
     }
+    // The toolbar now drives the list that had the focus last.
+    run.focus("?PAR:CODE");
+    run.pressKey(KeyCode::Home);
+    EXPECT_EQ(highlightedCell(lower(run)), "10");
     run.close();
     run.finish();
 }
