@@ -22,9 +22,11 @@ struct Registry {
     ThreadHooks::Id nextId = 1;
 };
 
+// Never destroyed: a library unloaded at process exit removes its hooks after the exit handlers
+// have run, and must still find the registry there.
 Registry& registry() {
-    static Registry instance;
-    return instance;
+    static Registry* instance = new Registry;
+    return *instance;
 }
 
 ThreadHooks::Id add(bool atStart, ThreadHooks::Hook hook) {
