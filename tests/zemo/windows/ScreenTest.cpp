@@ -1,6 +1,7 @@
 #include "ScreenTest.h"
 
 #include "libs/tarv/Access.h"
+#include "libs/tarv/Catalog.h"
 #include "libs/tarv/Keys.h"
 #include "libs/tarv/Records.h"
 #include "libs/tarv/RequestGlobals.h"
@@ -28,6 +29,9 @@ void ScreenTest::SetUp() {
     errors.init();
     translator.Init();
     context = {&errors, &settings, &translator, &service};
+    // As the module's start does: the tables report through the windows' error reporter.
+    for (const TARV::TableEntry& table : TARV::tables())
+        table.setErrors(&errors);
 
     std::strcpy(GAX::USUARIO, "ana");
     GAX::APLICACION = "EQUIPOS";

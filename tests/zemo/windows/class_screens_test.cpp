@@ -128,6 +128,21 @@ TEST_P(ClassScreens, CancellingLeavesTheTableUnchanged) {
     }
 }
 
+TEST_P(ClassScreens, AFailedWriteIsReportedAndTheFormStaysOpen) {
+    addClasses({{"A1", "Primera"}});
+    ScriptedRun run = startForm(Request::Insert);
+    run.type("?IND:INDICE", "A1");
+    run.type("?IND:DESCRIPCION", "Repetida");
+    run.press("?OK");
+    ASSERT_TRUE(run.messageBox()) << "the duplicate code is reported";
+    run.answerDefault();
+    EXPECT_EQ(run.top().caption, "Adding a IND Record") << "the form is still open";
+    run.type("?IND:INDICE", "A2");
+    run.press("?OK");
+    EXPECT_EQ(run.finish(), Response::Completed);
+    EXPECT_EQ(storedClasses(), (std::vector<std::string>{"A1|Primera", "A2|Repetida"}));
+}
+
 TEST_P(ClassScreens, RightsAndRulesWithdrawListActionsHoweverAskedFor) {
     addClasses({{"A1", "Primera"}, {"B2", "Segunda"}});
     struct Case {
