@@ -21,6 +21,21 @@ struct ThreadConnection {
 };
 thread_local std::vector<ThreadConnection> threadConnections;
 
+// Set once this thread's connection list is gone. A Database kept in a static object is destroyed
+// after the main thread's thread-local objects, and must not touch the list then. The flag needs no
+// destructor, so it stays readable for as long as the thread runs.
+thread_local bool threadConnectionsGone = false;
+struct ThreadConnectionsWatch {
+    ~ThreadConnectionsWatch() { threadConnectionsGone = true; }
+};
+
+// Keeps a connection for this thread. The watch is made after the list, so it is destroyed
+// before it and raises the flag before the list goes.
+void rememberConnection(std::uint64_t database, std::shared_ptr<Connection> connection) {
+    threadConnections.push_back({database, std::move(connection)});
+    thread_local ThreadConnectionsWatch watch;
+}
+
 } // namespace
 
 Database::Database(std::string url, const Dictionary& dictionary, Engine engine)
@@ -28,6 +43,8 @@ Database::Database(std::string url, const Dictionary& dictionary, Engine engine)
 
 Database::~Database() {
     // Connections of other threads close when those threads end; this thread's close now.
+    if (threadConnectionsGone)
+        return;
     std::erase_if(threadConnections,
                   [this](const ThreadConnection& entry) { return entry.database == m_id; });
 }
@@ -40,7 +57,7 @@ Result<std::unique_ptr<Database>> Database::open(std::string url, const Dictiona
     if (auto created = createSchema(*connection, dictionary); !created)
         return created.error();
     std::unique_ptr<Database> database(new Database(std::move(url), dictionary, connection->engine()));
-    threadConnections.push_back({database->m_id, std::move(connection)});
+    rememberConnection(database->m_id, std::move(connection));
     return database;
 }
 
@@ -65,7 +82,7 @@ Result<std::shared_ptr<Connection>> Database::connection() {
     if (entry != threadConnections.end())
         entry->connection = connection;
     else
-        threadConnections.push_back({m_id, connection});
+        rememberConnection(m_id, connection);
     return connection;
 }
 
