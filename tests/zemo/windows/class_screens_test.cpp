@@ -6,7 +6,11 @@
 #include "libs/tarv/Keys.h"
 #include "libs/tarv/Records.h"
 #include "libs/tarv/RequestGlobals.h"
+#include "moduleResources.h"
 #include "platform/ui/KeyCode.h"
+#include "zemo/data/TableFields.h"
+#include "zemo/module/ProcedureFrame.h"
+#include "zemo/windows/AEAxClassForm.h"
 
 using namespace platform;
 using namespace platform::ui;
@@ -125,6 +129,31 @@ TEST_P(ClassScreens, CancellingLeavesTheTableUnchanged) {
         run.press("?Cancel");
         EXPECT_EQ(run.finish(), Response::Cancelled);
         EXPECT_EQ(storedClasses(), (std::vector<std::string>{"A1|Primera"})) << static_cast<int>(request);
+    }
+}
+
+TEST_P(ClassScreens, AFormMayShowItsActionInTheStatusBarInstead) {
+    ZEMO::FormSetup inStatusBar = ZEMO::AEAxClassForm::setup;
+    inStatusBar.messages.statusSection = 2;
+    for (auto [request, message] :
+         {std::pair{Request::Insert, "Adding a IND Record"}, {Request::Delete, ""}}) {
+        addClasses({{"A1", "Primera"}});
+        ScriptedRun run = user.start([&, request = request] {
+            Access::IND->primeRecord();
+            tarvtest::setText(IND.INDICE, "A1");
+            Access::IND->fetch(Keys::IND::INDLLAVE);
+            GlobalRequest = request;
+            ZEMO::enterProcedure<ZEMO::UpdateForm>({"QEL020F", &moduleResources(), "ZEMO$ZEMO001"},
+                                                   ZEMO::tableField, context, inStatusBar);
+            return GlobalResponse;
+        });
+        const WindowView form = run.top();
+        EXPECT_EQ(form.caption, "Registro de Clases de AEAx") << "the caption stays";
+        ASSERT_GE(form.statusBar.size(), 2u);
+        EXPECT_EQ(form.statusBar[1], message);
+        run.press("?Cancel");
+        run.finish();
+        Access::IND->remove();
     }
 }
 
