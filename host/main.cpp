@@ -2,6 +2,7 @@
 #include "host/Commands.h"
 #include "host/DataOptions.h"
 #include "host/ModuleLibrary.h"
+#include "host/gateway/WebCommands.h"
 
 #include <CLI/CLI.hpp>
 #include <spdlog/sinks/stdout_color_sinks.h>
@@ -54,6 +55,8 @@ int main(int argc, char** argv) {
         ->required();
     exportData.addTo(*exporting);
 
+    host::WebCommands web(app);
+
     host::AdminCommands admin(app);
 
     CLI11_PARSE(app, argc, argv);
@@ -61,6 +64,8 @@ int main(int argc, char** argv) {
     spdlog::set_default_logger(spdlog::stderr_color_mt("zemo"));
     spdlog::set_level(verbose ? spdlog::level::debug : spdlog::level::warn);
 
+    if (web.parsed())
+        return web.run(module, verbose);
     if (admin.parsed())
         return admin.run();
     if (procedures->parsed())

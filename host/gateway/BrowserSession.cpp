@@ -1,0 +1,111 @@
+#include "host/gateway/BrowserSession.h"
+
+#include <nlohmann/json.hpp>
+#include <spdlog/spdlog.h>
+
+namespace host::gateway {
+
+BrowserSession::BrowserSession(boost::asio::io_context& io, std::string user,
+                               std::shared_ptr<SessionProcess> process, std::chrono::seconds idleTimeout,
+                               std::chrono::seconds reconnectTime)
+    : m_user(std::move(user)), m_process(std::move(process)), m_idle(io), m_away(io),
+      m_idleTimeout(idleTimeout), m_reconnectTime(reconnectTime) {}
+
+void BrowserSession::start(std::function<void()> onEnd) {
+    m_onEnd = std::move(onEnd);
+    std::weak_ptr<BrowserSession> weak = weak_from_this();
+    m_process->run(
+        [weak](std::string line) {
+            if (auto self = weak.lock())
+                self->fromProcess(std::move(line));
+        },
+        [weak] {
+            if (auto self = weak.lock())
+                self->processEnded();
+        });
+    m_process->send(nlohmann::json{{"type", "start"}, {"user", m_user}}.dump());
+    touch();
+    // Until the page connects, the session waits as it does for a dropped connection.
+    detach(nullptr);
+}
+
+void BrowserSession::attach(std::shared_ptr<ClientLink> client) {
+    if (m_ended) {
+        client->close("ended");
+        return;
+    }
+    if (m_client && m_client != client)
+        m_client->close("replaced");
+    m_client = std::move(client);
+    m_away.cancel();
+    touch();
+}
+
+void BrowserSession::detach(const ClientLink* client) {
+    if (client && m_client.get() != client)
+        return;
+    m_client.reset();
+    if (m_ended)
+        return;
+    m_away.expires_after(m_reconnectTime);
+    m_away.async_wait([weak = weak_from_this()](boost::system::error_code error) {
+        auto self = weak.lock();
+        if (error || !self || self->m_client)
+            return;
+        spdlog::info("gateway: the browser of {} did not come back; ending the session", self->m_user);
+        self->end();
+    });
+}
+
+void BrowserSession::fromClient(std::string message) {
+    if (m_ended)
+        return;
+    touch();
+    m_process->send(std::move(message));
+}
+
+void BrowserSession::fromProcess(std::string line) {
+    nlohmann::json message = nlohmann::json::parse(line, nullptr, false);
+    std::string type = message.is_object() ? message.value("type", "") : "";
+    if (type == "failed")
+        spdlog::warn("gateway: the session of {} could not start: {}", m_user, message.value("reason", ""));
+    if (m_client)
+        m_client->send(std::move(line));
+}
+
+void BrowserSession::touch() {
+    m_idle.expires_after(m_idleTimeout);
+    m_idle.async_wait([weak = weak_from_this()](boost::system::error_code error) {
+        auto self = weak.lock();
+        if (error || !self)
+            return;
+        spdlog::info("gateway: the session of {} was idle too long; ending it", self->m_user);
+        self->end();
+    });
+}
+
+void BrowserSession::end() {
+    if (m_ended)
+        return;
+    m_process->end();
+}
+
+void BrowserSession::processEnded() {
+    if (m_ended)
+        return;
+    m_ended = true;
+    m_idle.cancel();
+    m_away.cancel();
+    if (m_client) {
+        m_client->send(R"({"type":"ended"})");
+        m_client->close("ended");
+        m_client.reset();
+    }
+    spdlog::info("gateway: the session of {} ended", m_user);
+    if (m_onEnd) {
+        auto onEnd = std::move(m_onEnd);
+        onEnd();
+    }
+}
+
+} // namespace host::gateway

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "host/gateway/ClientLink.h"
+#include "host/gateway/SessionProcess.h"
+
+#include <boost/asio/steady_timer.hpp>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace host::gateway {
+
+// One signed-on user: their session process and, while the page is open, the browser connection
+// it talks to. Messages pass through unchanged in content, one JSON message at a time. The session
+// ends when the process ends (the frame closed), when the user signs off, when the browser stays
+// away longer than the reconnect time, or when nobody used it for the idle time.
+class BrowserSession : public std::enable_shared_from_this<BrowserSession> {
+public:
+    BrowserSession(boost::asio::io_context& io, std::string user, std::shared_ptr<SessionProcess> process,
+                   std::chrono::seconds idleTimeout, std::chrono::seconds reconnectTime);
+
+    // Starts relaying; `onEnd` runs once, when the session is over.
+    void start(std::function<void()> onEnd);
+    // A browser connection for this session; one that was attached before is closed.
+    void attach(std::shared_ptr<ClientLink> client);
+    void detach(const ClientLink* client);
+    // One message from the browser, already checked to be a JSON object.
+    void fromClient(std::string message);
+    void end();
+
+    const std::string& user() const { return m_user; }
+    bool ended() const { return m_ended; }
+
+private:
+    void fromProcess(std::string line);
+    void processEnded();
+    void touch();
+
+    std::string m_user;
+    std::shared_ptr<SessionProcess> m_process;
+    std::shared_ptr<ClientLink> m_client;
+    boost::asio::steady_timer m_idle;
+    boost::asio::steady_timer m_away;
+    std::chrono::seconds m_idleTimeout;
+    std::chrono::seconds m_reconnectTime;
+    std::function<void()> m_onEnd;
+    bool m_ended = false;
+};
+
+} // namespace host::gateway

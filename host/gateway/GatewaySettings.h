@@ -1,0 +1,35 @@
+#pragma once
+
+#include "host/gateway/SessionProcess.h"
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace host::gateway {
+
+// What `zemo serve` was told: where to listen, what to serve, how sessions start and end.
+struct GatewaySettings {
+    std::string address = "127.0.0.1";
+    unsigned short port = 8080;
+    std::filesystem::path webRoot;
+    // Both set: the gateway speaks HTTPS and WSS itself.
+    std::filesystem::path tlsCertificate;
+    std::filesystem::path tlsKey;
+    // Origins the browser may come from besides the gateway's own address, as a reverse proxy in
+    // front of it presents them ("https://zemo.example.com").
+    std::vector<std::string> origins;
+    SessionCommand session;
+    // A session nobody used for this long ends; a dropped browser connection may come back within
+    // the reconnect time.
+    std::chrono::seconds idleTimeout = std::chrono::minutes(30);
+    std::chrono::seconds reconnectTime = std::chrono::seconds(60);
+
+    bool tls() const { return !tlsCertificate.empty(); }
+    // Whether the browser reaches the gateway over HTTPS, directly or through a proxy: the session
+    // cookie is then marked Secure.
+    bool secureCookie() const;
+};
+
+} // namespace host::gateway

@@ -1,0 +1,173 @@
+#include "host/gateway/SessionProcess.h"
+
+#include <boost/asio/read_until.hpp>
+#include <boost/asio/write.hpp>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <spawn.h>
+#include <spdlog/spdlog.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace host::gateway {
+
+namespace {
+
+// The fd the session process finds its socket on.
+constexpr int childChannel = 3;
+constexpr std::size_t longestLine = 1 << 20;
+constexpr auto killAfter = std::chrono::seconds(10);
+
+platform::Error failed(const char* what) {
+    return platform::makeError(platform::ErrorCategory::Internal,
+                               std::string("No se pudo iniciar la sesión: ") + what + ": " +
+                                   std::strerror(errno),
+                               std::to_string(errno));
+}
+
+} // namespace
+
+SessionProcess::SessionProcess(boost::asio::io_context& io, int fd, pid_t pid)
+    : m_socket(io, boost::asio::local::stream_protocol(), fd), m_input(longestLine), m_killTimer(io),
+      m_pid(pid) {}
+
+SessionProcess::~SessionProcess() {
+    if (!m_gone)
+        ::kill(m_pid, SIGKILL);
+}
+
+platform::Result<std::shared_ptr<SessionProcess>> SessionProcess::start(boost::asio::io_context& io,
+                                                                        const SessionCommand& command) {
+    int fds[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0)
+        return failed("socketpair");
+    // The child's end must not already sit on the fd it is moved to, or the move would keep its
+    // close-on-exec flag.
+    int childEnd = ::fcntl(fds[1], F_DUPFD_CLOEXEC, 10);
+    ::close(fds[1]);
+    if (childEnd < 0) {
+        ::close(fds[0]);
+        return failed("fcntl");
+    }
+
+    std::vector<std::string> args{command.program.string()};
+    args.insert(args.end(), command.arguments.begin(), command.arguments.end());
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> env(command.environment);
+    std::vector<char*> envp;
+    for (std::string& e : env)
+        envp.push_back(e.data());
+    for (char** e = environ; *e; ++e)
+        envp.push_back(*e);
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, childEnd, childChannel);
+    pid_t pid = 0;
+    int spawned = ::posix_spawn(&pid, args[0].c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(childEnd);
+    if (spawned != 0) {
+        errno = spawned;
+        ::close(fds[0]);
+        return failed("posix_spawn");
+    }
+    return std::shared_ptr<SessionProcess>(new SessionProcess(io, fds[0], pid));
+}
+
+void SessionProcess::run(std::function<void(std::string)> onLine, std::function<void()> onExit) {
+    m_onLine = std::move(onLine);
+    m_onExit = std::move(onExit);
+    read();
+}
+
+void SessionProcess::read() {
+    boost::asio::async_read_until(
+        m_socket, m_input, '\n',
+        [self = shared_from_this()](boost::system::error_code error, std::size_t size) {
+            if (error) {
+                self->exited();
+                return;
+            }
+            std::string line(size - 1, '\0');
+            self->m_input.sgetn(line.data(), static_cast<std::streamsize>(size - 1));
+            self->m_input.consume(1);
+            if (self->m_onLine)
+                self->m_onLine(std::move(line));
+            self->read();
+        });
+}
+
+void SessionProcess::send(std::string line) {
+    if (m_gone)
+        return;
+    line += '\n';
+    m_outbox.push_back(std::move(line));
+    if (m_outbox.size() == 1)
+        write();
+}
+
+void SessionProcess::write() {
+    boost::asio::async_write(m_socket, boost::asio::buffer(m_outbox.front()),
+                             [self = shared_from_this()](boost::system::error_code error, std::size_t) {
+                                 if (error)
+                                     return; // the read side notices the process is gone
+                                 self->m_outbox.pop_front();
+                                 if (!self->m_outbox.empty())
+                                     self->write();
+                             });
+}
+
+void SessionProcess::end() {
+    if (m_gone)
+        return;
+    send(R"({"type":"end"})");
+    m_killTimer.expires_after(killAfter);
+    m_killTimer.async_wait([self = shared_from_this()](boost::system::error_code error) {
+        if (!error && !self->m_gone) {
+            spdlog::warn("gateway: session process {} did not end; killing it", self->m_pid);
+            ::kill(self->m_pid, SIGKILL);
+        }
+    });
+}
+
+void SessionProcess::exited() {
+    if (m_gone)
+        return;
+    m_gone = true;
+    m_killTimer.cancel();
+    boost::system::error_code ignored;
+    m_socket.close(ignored);
+    reap(0);
+    if (m_onExit) {
+        auto onExit = std::move(m_onExit);
+        m_onExit = nullptr;
+        onExit();
+    }
+}
+
+void SessionProcess::reap(int attempt) {
+    // The socket closes as the process ends; it may take a moment more to finish exiting.
+    int status = 0;
+    if (::waitpid(m_pid, &status, WNOHANG) != 0)
+        return;
+    if (attempt >= 40) {
+        ::kill(m_pid, SIGKILL);
+        ::waitpid(m_pid, &status, 0);
+        return;
+    }
+    m_killTimer.expires_after(std::chrono::milliseconds(50));
+    m_killTimer.async_wait(
+        [self = shared_from_this(), attempt](boost::system::error_code) { self->reap(attempt + 1); });
+}
+
+} // namespace host::gateway

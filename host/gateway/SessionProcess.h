@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/core/Result.h"
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/local/stream_protocol.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/streambuf.hpp>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace host::gateway {
+
+// How the gateway starts a session process: the program and the arguments before "session", and
+// the environment entries to add (the database URL travels there, never on the command line, where
+// every user of the machine could read it).
+struct SessionCommand {
+    std::filesystem::path program;
+    std::vector<std::string> arguments; // after the program name, ending with the subcommand's options
+    std::vector<std::string> environment;
+};
+
+// One session process and the socket to it: one JSON message a line each way. Lives on the gateway's
+// I/O thread; `onLine` gets each line from the process, `onExit` once, when the process is gone.
+class SessionProcess : public std::enable_shared_from_this<SessionProcess> {
+public:
+    static platform::Result<std::shared_ptr<SessionProcess>> start(boost::asio::io_context& io,
+                                                                   const SessionCommand& command);
+    ~SessionProcess();
+
+    void run(std::function<void(std::string)> onLine, std::function<void()> onExit);
+    void send(std::string line);
+    // Asks the process to end; kills it if it has not ended after a while.
+    void end();
+    pid_t pid() const { return m_pid; }
+
+private:
+    SessionProcess(boost::asio::io_context& io, int fd, pid_t pid);
+    void read();
+    void write();
+    void exited();
+    void reap(int attempt);
+
+    boost::asio::local::stream_protocol::socket m_socket;
+    boost::asio::streambuf m_input;
+    std::deque<std::string> m_outbox;
+    boost::asio::steady_timer m_killTimer;
+    pid_t m_pid;
+    bool m_gone = false;
+    std::function<void(std::string)> m_onLine;
+    std::function<void()> m_onExit;
+};
+
+} // namespace host::gateway

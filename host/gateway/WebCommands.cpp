@@ -1,0 +1,137 @@
+#include "host/gateway/WebCommands.h"
+
+#include "host/SignOnOptions.h"
+#include "host/gateway/Gateway.h"
+#include "host/gateway/StoredCredentials.h"
+#include "host/session/SessionCommand.h"
+#include "platform/services/INIClass.h"
+
+#include <CLI/CLI.hpp>
+#include <charconv>
+#include <csignal>
+#include <cstdlib>
+#include <iostream>
+#include <spdlog/spdlog.h>
+
+namespace host {
+
+namespace {
+
+int fail(const std::string& text) {
+    std::cerr << "zemo: " << text << '\n';
+    return 1;
+}
+
+// "HOST:PORT", "[IPv6]:PORT", ":PORT" (loopback) or "PORT".
+bool parseListen(const std::string& listen, std::string& address, unsigned short& port) {
+    std::string_view text = listen;
+    std::size_t colon = text.rfind(':');
+    std::string_view portText = colon == std::string_view::npos ? text : text.substr(colon + 1);
+    std::string_view host = colon == std::string_view::npos ? std::string_view{} : text.substr(0, colon);
+    if (host.size() >= 2 && host.front() == '[' && host.back() == ']')
+        host = host.substr(1, host.size() - 2);
+    auto [end, error] = std::from_chars(portText.data(), portText.data() + portText.size(), port);
+    if (error != std::errc{} || end != portText.data() + portText.size())
+        return false;
+    address = host.empty() ? "127.0.0.1" : std::string(host);
+    return true;
+}
+
+std::filesystem::path defaultWebRoot() {
+    if (const char* web = std::getenv("ZEMO_WEB"))
+        return web;
+    return ZEMO_SOURCE_WEB_DIR;
+}
+
+std::chrono::seconds setting(const platform::INIClass& settings, const char* key,
+                             std::chrono::seconds fallback, std::chrono::seconds unit) {
+    std::string text = settings.Fetch("Gateway", key, "");
+    long value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc{} || end != text.data() + text.size() || value <= 0)
+        return fallback;
+    return value * unit;
+}
+
+} // namespace
+
+WebCommands::WebCommands(CLI::App& app) {
+    m_serve =
+        app.add_subcommand("serve", "Serve the browser client: sign-on, and one session process per user");
+    m_serveData.addTo(*m_serve);
+    m_serve->add_option("--listen", m_listen, "Address and port to listen on (default 127.0.0.1:8080)");
+    m_serve->add_option("--web", m_web,
+                        "Folder of the browser client (default: ZEMO_WEB, else the source web/)");
+    m_serve->add_option("--tls-cert", m_tlsCertificate, "TLS certificate chain (PEM): serve HTTPS")
+        ->check(CLI::ExistingFile);
+    m_serve->add_option("--tls-key", m_tlsKey, "TLS private key (PEM)")->check(CLI::ExistingFile);
+    m_serve->add_option("--origin", m_origins,
+                        "An origin browsers reach the gateway under through a reverse proxy "
+                        "(https://zemo.example.com); may be repeated");
+
+    // Started by the gateway only; not shown in the help.
+    m_session = app.add_subcommand("session", "");
+    m_session->group("");
+    m_sessionData.addTo(*m_session);
+    m_session->add_option("--channel", m_channel, "The socket to the gateway");
+}
+
+bool WebCommands::parsed() const {
+    return m_serve->parsed() || m_session->parsed();
+}
+
+int WebCommands::run(const std::filesystem::path& module, bool verbose) {
+    if (m_session->parsed())
+        return runSession(module, m_sessionData, m_channel);
+    return serve(module, verbose);
+}
+
+int WebCommands::serve(const std::filesystem::path& module, bool verbose) {
+    gateway::GatewaySettings settings;
+    if (!parseListen(m_listen, settings.address, settings.port))
+        return fail("--listen no es HOST:PUERTO: " + m_listen);
+    if (m_tlsCertificate.empty() != m_tlsKey.empty())
+        return fail("--tls-cert y --tls-key van juntos");
+    settings.tlsCertificate = m_tlsCertificate;
+    settings.tlsKey = m_tlsKey;
+    settings.origins = m_origins;
+    settings.webRoot = m_web.empty() ? defaultWebRoot() : m_web;
+    if (!std::filesystem::is_regular_file(settings.webRoot / "index.html"))
+        return fail("no se encuentra el cliente web en " + settings.webRoot.string());
+
+    if (auto prepared = m_serveData.prepare(); !prepared)
+        return fail(prepared.error().text);
+    platform::INIClass ini;
+    (void)ini.Init(m_serveData.folder / "ZEMO.INI");
+    settings.idleTimeout = setting(ini, "IdleMinutes", settings.idleTimeout, std::chrono::minutes(1));
+    settings.reconnectTime =
+        setting(ini, "ReconnectSeconds", settings.reconnectTime, std::chrono::seconds(1));
+
+    std::error_code error;
+    settings.session.program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error)
+        return fail("no se encuentra el propio programa: " + error.message());
+    settings.session.arguments = {"--module", std::filesystem::absolute(module).string()};
+    if (verbose)
+        settings.session.arguments.push_back("--verbose");
+    settings.session.arguments.insert(
+        settings.session.arguments.end(),
+        {"session", "--data", std::filesystem::absolute(m_serveData.folder).string(), "--channel", "3"});
+    // The URL may hold a password: the environment keeps it off the command line.
+    if (!m_serveData.database.empty())
+        settings.session.environment.push_back("ZEMO_DATABASE=" + m_serveData.database);
+
+    // Messages to a browser that has gone must not end the gateway.
+    std::signal(SIGPIPE, SIG_IGN);
+    spdlog::set_level(verbose ? spdlog::level::debug : spdlog::level::info);
+    SignOnOptions signOn;
+    if (auto completed = signOn.complete(m_serveData.folder); !completed)
+        return fail(completed.error().text);
+    gateway::StoredCredentials credentials(signOn.application, signOn.configuration);
+    gateway::Gateway server(std::move(settings), credentials);
+    if (auto ran = server.run(); !ran)
+        return fail(ran.error().text);
+    return 0;
+}
+
+} // namespace host

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "host/gateway/BrowserSession.h"
+#include "host/gateway/ClientLink.h"
+#include "host/gateway/Gateway.h"
+
+#include <boost/beast/core.hpp>
+#include <boost/beast/websocket.hpp>
+#include <deque>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace host::gateway {
+
+// The browser's WebSocket of one session, over a plain or a TLS stream. What the browser sends must
+// be one JSON object a message; it is passed on re-serialised, so it is always exactly one line.
+template <typename Stream>
+class WebSocketLink final : public ClientLink, public std::enable_shared_from_this<WebSocketLink<Stream>> {
+public:
+    WebSocketLink(Stream stream, std::shared_ptr<BrowserSession> session)
+        : m_socket(std::move(stream)), m_session(std::move(session)) {}
+
+    void accept(Request request) {
+        namespace websocket = boost::beast::websocket;
+        m_socket.set_option(websocket::stream_base::timeout::suggested(boost::beast::role_type::server));
+        m_socket.read_message_max(longestMessage);
+        m_socket.async_accept(request, [self = this->shared_from_this()](boost::beast::error_code error) {
+            if (error)
+                return;
+            self->m_session->attach(self);
+            self->read();
+        });
+    }
+
+    void send(std::string message) override {
+        if (m_closed)
+            return;
+        m_outbox.push_back(std::move(message));
+        if (m_outbox.size() == 1)
+            write();
+    }
+
+    void close(std::string reason) override {
+        if (m_closed)
+            return;
+        m_closing = true;
+        m_reason = std::move(reason);
+        if (m_outbox.empty())
+            shut();
+    }
+
+    static constexpr std::size_t longestMessage = 256 * 1024;
+
+private:
+    void read() {
+        m_socket.async_read(
+            m_buffer, [self = this->shared_from_this()](boost::beast::error_code error, std::size_t) {
+                if (error) {
+                    self->m_closed = true;
+                    self->m_session->detach(self.get());
+                    return;
+                }
+                std::string text = boost::beast::buffers_to_string(self->m_buffer.data());
+                self->m_buffer.consume(self->m_buffer.size());
+                nlohmann::json message = nlohmann::json::parse(text, nullptr, false);
+                if (message.is_object())
+                    self->m_session->fromClient(message.dump());
+                else
+                    self->send(R"({"type":"refused","window":0,"control":0,"reason":"Mensaje no válido."})");
+                self->read();
+            });
+    }
+
+    void write() {
+        m_socket.text(true);
+        m_socket.async_write(boost::asio::buffer(m_outbox.front()),
+                             [self = this->shared_from_this()](boost::beast::error_code error, std::size_t) {
+                                 if (error) {
+                                     self->m_closed = true;
+                                     self->m_outbox.clear();
+                                     return;
+                                 }
+                                 self->m_outbox.pop_front();
+                                 if (!self->m_outbox.empty())
+                                     self->write();
+                                 else if (self->m_closing)
+                                     self->shut();
+                             });
+    }
+
+    void shut() {
+        m_closed = true;
+        boost::beast::websocket::close_reason reason(boost::beast::websocket::close_code::normal);
+        reason.reason = m_reason;
+        m_socket.async_close(reason, [self = this->shared_from_this()](boost::beast::error_code) {});
+    }
+
+    boost::beast::websocket::stream<Stream> m_socket;
+    std::shared_ptr<BrowserSession> m_session;
+    boost::beast::flat_buffer m_buffer;
+    std::deque<std::string> m_outbox;
+    std::string m_reason;
+    bool m_closing = false;
+    bool m_closed = false;
+};
+
+} // namespace host::gateway

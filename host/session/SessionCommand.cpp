@@ -1,0 +1,168 @@
+#include "host/session/SessionCommand.h"
+
+#include "host/ModuleLibrary.h"
+#include "host/SignOnOptions.h"
+#include "host/session/Channel.h"
+#include "host/session/WebDisplay.h"
+#include "libs/gax40/SecurityStore.h"
+#include "libs/tarv/Library.h"
+#include "libs/tarv/SecurityGlobals.h"
+#include "platform/core/Cp1252.h"
+#include "platform/services/ErrorClass.h"
+#include "platform/services/INIClass.h"
+#include "platform/ui/ScreenThread.h"
+#include "platform/ui/ThreadDisplay.h"
+
+#include <algorithm>
+#include <cstring>
+#include <nlohmann/json.hpp>
+#include <spdlog/spdlog.h>
+#include <thread>
+#include <unistd.h>
+
+namespace host {
+
+using namespace std::chrono_literals;
+using nlohmann::json;
+using session::Channel;
+using session::WebDisplay;
+
+namespace {
+
+// How long the session waits for the gateway's first line and, at the end, for its windows to close.
+constexpr auto startTimeout = 30s;
+constexpr auto closeTimeout = 5s;
+constexpr auto pollInterval = 200ms;
+
+int fail(Channel& channel, const std::string& text) {
+    spdlog::error("session: {}", text);
+    channel.writeLine(json{{"type", "failed"}, {"reason", text}}.dump());
+    return 1;
+}
+
+// The user the gateway named, in Windows-1252, and known to the security service.
+platform::Result<GAX40::User> signedOnUser(const std::string& line) {
+    json start = json::parse(line, nullptr, false);
+    if (!start.is_object() || start.value("type", "") != "start" || !start.contains("user") ||
+        !start["user"].is_string())
+        return platform::makeError(platform::ErrorCategory::InvalidValue,
+                                   "La pasarela no nombró al usuario.");
+    auto name = platform::utf8ToCp1252(start["user"].get<std::string>());
+    if (!name)
+        return name.error();
+    auto database = TARV::database();
+    if (!database)
+        return platform::makeError(platform::ErrorCategory::ConnectionLost, "No hay base de datos.");
+    GAX40::SecurityStore store(*database);
+    auto found = store.findUser(*name);
+    if (!found)
+        return found.error();
+    if (!found->has_value())
+        return platform::makeError(platform::ErrorCategory::Denied, "El usuario no existe.");
+    return std::move(found.value()).value();
+}
+
+// What a sign-on sets, for the user the gateway signed on.
+void setSecurityGlobals(const GAX40::User& user, const SignOnOptions& options) {
+    std::memset(GAX::USUARIO, 0, sizeof GAX::USUARIO);
+    std::memcpy(GAX::USUARIO, user.name.data(), std::min(user.name.size(), sizeof GAX::USUARIO - 1));
+    GAX::GRUPO = user.group;
+    GAX::APLICACION = options.application;
+    GAX::CNFOPCION = options.configuration;
+    GAX::PROCESO = "";
+    GAX::A_ADI = GAX::A_MOD = GAX::A_BOR = GAX::A_VERONLY = 0;
+}
+
+// Waits until every window is closed and the frame's thread has ended, or the time passed.
+bool waitClosed(const WebDisplay& display, const platform::ProcedureThread& frame) {
+    auto deadline = std::chrono::steady_clock::now() + closeTimeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (frame.finished() && !display.showsWindows())
+            return true;
+        std::this_thread::sleep_for(20ms);
+    }
+    return false;
+}
+
+} // namespace
+
+int runSession(const std::filesystem::path& module, const DataOptions& data, int channelFd) {
+    Channel channel(channelFd);
+    auto first = channel.readLine(startTimeout);
+    if (!first || !first->has_value())
+        return fail(channel, "La pasarela no inició la sesión.");
+
+    if (auto prepared = data.prepare(); !prepared)
+        return fail(channel, prepared.error().text);
+    auto user = signedOnUser(**first);
+    if (!user)
+        return fail(channel, user.error().text);
+    SignOnOptions signOn;
+    if (auto completed = signOn.complete(data.folder); !completed)
+        return fail(channel, completed.error().text);
+    setSecurityGlobals(*user, signOn);
+
+    platform::ErrorClass errors;
+    errors.init();
+    platform::INIClass settings;
+    (void)settings.Init(data.folder / "ZEMO.INI");
+
+    auto loaded = ModuleLibrary::load(module);
+    if (!loaded)
+        return fail(channel, loaded.error().text);
+    auto init = loaded->find("ZEMO:INIT");
+    auto kill = loaded->find("ZEMO:KILL");
+    auto frameProcedure = loaded->find("SEGUROS");
+    if (!init || !kill || !frameProcedure)
+        return fail(channel, "El módulo no exporta ZEMO:INIT, ZEMO:KILL y SEGUROS.");
+
+    WebDisplay display([&channel](const std::string& message) { channel.writeLine(message); });
+    (*init)->init(&errors, &settings);
+    channel.writeLine(json{{"type", "started"}}.dump());
+
+    // The frame's thread, and every screen it starts, show their windows on the web display.
+    platform::ui::ThreadDisplay::set(&display);
+    auto entry = (*frameProcedure)->run;
+    auto frame = platform::ui::ScreenThread::start([entry] { entry(); });
+    if (!frame)
+        return fail(channel, frame.error().text);
+
+    bool noFrameSaid = false;
+    for (;;) {
+        auto line = channel.readLine(pollInterval);
+        if (!line)
+            break; // the gateway is gone: end as if it had said so
+        if (line->has_value()) {
+            json message = json::parse(**line, nullptr, false);
+            if (message.is_object() && message.value("type", "") == "end")
+                break;
+            display.receive(**line);
+        }
+        if (frame->finished()) {
+            // A frame that was open and closed ends the session, as "Salir" does; one that never
+            // opened a window leaves the session waiting, and the browser shows an empty page.
+            if (display.windowsOpened() > 0)
+                break;
+            if (!noFrameSaid) {
+                channel.writeLine(json{{"type", "noFrame"}}.dump());
+                noFrameSaid = true;
+            }
+        }
+    }
+
+    display.closeAll();
+    bool closed = waitClosed(display, *frame);
+    (*kill)->run();
+    channel.writeLine(json{{"type", "ended"}}.dump());
+    if (!closed) {
+        // A window that would not close still holds its thread; the process ends without unloading
+        // the module under it.
+        spdlog::warn("session: windows still open at the end; leaving without unloading");
+        ::_exit(0);
+    }
+    frame->join();
+    platform::ui::ThreadDisplay::set(nullptr);
+    return 0;
+}
+
+} // namespace host

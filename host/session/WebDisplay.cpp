@@ -1,0 +1,171 @@
+#include "host/session/WebDisplay.h"
+
+#include "host/session/InputMessage.h"
+#include "host/session/WindowJson.h"
+#include "platform/ui/Window.h"
+
+#include <utility>
+#include <vector>
+
+namespace host::session {
+
+using nlohmann::json;
+
+WebDisplay::WebDisplay(Sink send) : m_send(std::move(send)) {}
+
+void WebDisplay::send(const json& message) {
+    // Invalid UTF-8 cannot occur (every text went through the conversion), but a replacement beats
+    // an exception on a window thread.
+    m_send(message.dump(-1, ' ', false, json::error_handler_t::replace));
+}
+
+int WebDisplay::threadOf(const platform::EventQueue* queue) {
+    auto [found, added] = m_threads.try_emplace(queue, m_nextThread);
+    if (added)
+        ++m_nextThread;
+    return found->second;
+}
+
+void WebDisplay::windowOpened(const platform::ui::Window& window) {
+    std::lock_guard lock(m_mutex);
+    ++m_opened;
+    Shown& shown = m_windows[window.id()];
+    shown.queue = window.queue();
+    shown.state = WindowJson::window(window, threadOf(window.queue().get()));
+    send({{"type", "open"}, {"window", shown.state}});
+}
+
+void WebDisplay::update(const platform::ui::Window& window) {
+    std::lock_guard lock(m_mutex);
+    auto found = m_windows.find(window.id());
+    if (found == m_windows.end())
+        return;
+    json& state = found->second.state;
+    json now = WindowJson::window(window, state["thread"].get<int>());
+
+    // One control's change can show or hide others (a tab chosen), so every control is compared.
+    json controls = json::array();
+    const json& before = state["controls"];
+    const json& after = now["controls"];
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        json changed = i < before.size() ? WindowJson::changes(before[i], after[i]) : after[i];
+        if (changed.empty())
+            continue;
+        changed["number"] = after[i]["number"];
+        controls.push_back(std::move(changed));
+    }
+    json message = WindowJson::changes(state, now);
+    message.erase("controls");
+    if (message.empty() && controls.empty())
+        return;
+    message["type"] = "update";
+    message["id"] = window.id();
+    if (!controls.empty())
+        message["controls"] = std::move(controls);
+    state = std::move(now);
+    send(message);
+}
+
+void WebDisplay::windowChanged(const platform::ui::Window& window) {
+    update(window);
+}
+
+void WebDisplay::controlChanged(const platform::ui::Window& window, const platform::ui::Control&) {
+    update(window);
+}
+
+void WebDisplay::windowClosed(const platform::ui::Window& window) {
+    std::lock_guard lock(m_mutex);
+    if (m_windows.erase(window.id()) > 0)
+        send({{"type", "closed"}, {"id", window.id()}});
+}
+
+void WebDisplay::messageBoxShown(const platform::ui::MessageBoxRequest& box,
+                                 std::shared_ptr<platform::EventQueue> replyTo) {
+    std::lock_guard lock(m_mutex);
+    Box& shown = m_boxes[box.id];
+    shown.state = WindowJson::messageBox(box);
+    shown.queue = std::move(replyTo);
+    send({{"type", "box"}, {"box", shown.state}});
+}
+
+void WebDisplay::messageBoxClosed(std::uint64_t id) {
+    std::lock_guard lock(m_mutex);
+    if (m_boxes.erase(id) > 0)
+        send({{"type", "boxClosed"}, {"id", id}});
+}
+
+void WebDisplay::inputRefused(std::uint64_t window, int control, std::string_view reason) {
+    std::lock_guard lock(m_mutex);
+    refuse(window, control, reason);
+}
+
+void WebDisplay::refuse(std::uint64_t window, int control, std::string_view reason) {
+    send({{"type", "refused"}, {"window", window}, {"control", control}, {"reason", reason}});
+}
+
+void WebDisplay::receive(std::string_view text) {
+    auto parsed = InputMessage::parse(text);
+    std::lock_guard lock(m_mutex);
+    if (!parsed) {
+        refuse(0, 0, parsed.error().text);
+        return;
+    }
+    InputMessage& input = parsed.value();
+    switch (input.target) {
+    case InputMessage::Target::Resync:
+        resendAll();
+        return;
+    case InputMessage::Target::MessageBox: {
+        auto box = m_boxes.find(input.id);
+        if (box == m_boxes.end()) {
+            refuse(0, 0, "El mensaje no está abierto.");
+            return;
+        }
+        box->second.queue->post(std::move(input.event));
+        return;
+    }
+    case InputMessage::Target::Window: {
+        auto window = m_windows.find(input.id);
+        if (window == m_windows.end()) {
+            refuse(input.id, input.event.control, "La ventana no está abierta.");
+            return;
+        }
+        window->second.queue->post(std::move(input.event));
+        return;
+    }
+    }
+}
+
+void WebDisplay::resendAll() {
+    for (const auto& [id, shown] : m_windows)
+        send({{"type", "open"}, {"window", shown.state}});
+    for (const auto& [id, box] : m_boxes)
+        send({{"type", "box"}, {"box", box.state}});
+}
+
+void WebDisplay::resync() {
+    std::lock_guard lock(m_mutex);
+    resendAll();
+}
+
+void WebDisplay::closeAll() {
+    std::lock_guard lock(m_mutex);
+    // An open message box holds its thread; Enter answers it so the thread can take the close.
+    for (const auto& [id, box] : m_boxes)
+        box.queue->post(platform::Event{platform::EventKind::Answer, id});
+    for (auto it = m_windows.rbegin(); it != m_windows.rend(); ++it)
+        it->second.queue->post(platform::Event{platform::EventKind::CloseWindow, it->first});
+}
+
+bool WebDisplay::showsWindows() const {
+    std::lock_guard lock(m_mutex);
+    return !m_windows.empty();
+}
+
+std::size_t WebDisplay::windowsOpened() const {
+    std::lock_guard lock(m_mutex);
+    return m_opened;
+}
+
+} // namespace host::session

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "platform/ui/Display.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+namespace host::session {
+
+// The display of a browser session: every change the runtime reports becomes a small JSON message
+// (a whole window when it opens, then only what changed), and every message from the browser becomes
+// an event on the queue of the window it names. The browser is never trusted: a message that is not
+// well formed, or that names a window or message box this session does not show, is refused here;
+// everything else is the runtime's to admit or refuse.
+//
+// Callbacks come from the window threads and input from the session's reader thread; the display
+// serialises them, and `send` is called with one message at a time, in the order things happened.
+class WebDisplay : public platform::ui::Display {
+public:
+    using Sink = std::function<void(const std::string& message)>;
+
+    explicit WebDisplay(Sink send);
+
+    // One message from the browser.
+    void receive(std::string_view message);
+    // Sends every open window and message box again, oldest first, for a browser that reconnected.
+    void resync();
+    // Asks each open window to close, newest first, as if the user closed it.
+    void closeAll();
+    bool showsWindows() const;
+    // How many windows were ever shown.
+    std::size_t windowsOpened() const;
+
+    void windowOpened(const platform::ui::Window& window) override;
+    void windowChanged(const platform::ui::Window& window) override;
+    void controlChanged(const platform::ui::Window& window, const platform::ui::Control& control) override;
+    void windowClosed(const platform::ui::Window& window) override;
+    void messageBoxShown(const platform::ui::MessageBoxRequest& box,
+                         std::shared_ptr<platform::EventQueue> replyTo) override;
+    void messageBoxClosed(std::uint64_t id) override;
+    void inputRefused(std::uint64_t window, int control, std::string_view reason) override;
+
+private:
+    struct Shown {
+        nlohmann::json state; // what the browser was last sent
+        std::shared_ptr<platform::EventQueue> queue;
+    };
+    struct Box {
+        nlohmann::json state;
+        std::shared_ptr<platform::EventQueue> queue;
+    };
+
+    void update(const platform::ui::Window& window);
+    void resendAll();
+    int threadOf(const platform::EventQueue* queue);
+    void refuse(std::uint64_t window, int control, std::string_view reason);
+    void send(const nlohmann::json& message);
+
+    Sink m_send;
+    mutable std::mutex m_mutex;
+    std::map<std::uint64_t, Shown> m_windows; // ids grow, so this is oldest first
+    std::map<std::uint64_t, Box> m_boxes;
+    std::map<const platform::EventQueue*, int> m_threads;
+    int m_nextThread = 1;
+    std::size_t m_opened = 0;
+};
+
+} // namespace host::session

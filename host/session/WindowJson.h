@@ -1,0 +1,28 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+namespace platform::ui {
+class Window;
+struct Control;
+struct MessageBoxRequest;
+} // namespace platform::ui
+
+namespace host::session {
+
+// The JSON the browser is sent for a window, a control and a message box. Texts become UTF-8 here:
+// the framework's Windows-1252 never leaves the session process.
+class WindowJson {
+public:
+    // Everything the browser needs to draw the window: its definition, geometry and current state.
+    // `thread` is a small number shared by the windows of one thread, so the browser knows which
+    // windows are modal over which.
+    static nlohmann::json window(const platform::ui::Window& window, int thread);
+    static nlohmann::json control(const platform::ui::Window& window, const platform::ui::Control& control);
+    static nlohmann::json messageBox(const platform::ui::MessageBoxRequest& box);
+
+    // The members of `after` that differ from `before` (both objects); what the browser must change.
+    static nlohmann::json changes(const nlohmann::json& before, const nlohmann::json& after);
+};
+
+} // namespace host::session

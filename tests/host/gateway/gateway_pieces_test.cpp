@@ -1,0 +1,85 @@
+#include "host/gateway/HttpText.h"
+#include "host/gateway/StaticFiles.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+
+using host::gateway::HttpText;
+using host::gateway::StaticFiles;
+
+class StaticFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        base = std::filesystem::temp_directory_path() / ("zemo-static-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(base);
+        std::filesystem::create_directories(base / "web" / "icons");
+        std::filesystem::create_directories(base / "web" / "folder");
+        write(base / "web" / "app.js");
+        write(base / "web" / "icons" / "a.svg");
+        write(base / "web" / ".hidden");
+        write(base / "secret.txt");
+        std::filesystem::create_symlink(base / "secret.txt", base / "web" / "link.txt");
+    }
+    void TearDown() override { std::filesystem::remove_all(base); }
+    static void write(const std::filesystem::path& file) { std::ofstream(file) << "x"; }
+
+    std::filesystem::path base;
+};
+
+TEST_F(StaticFilesTest, ServesFilesInsideTheFolderOnly) {
+    StaticFiles files(base / "web");
+    auto root = std::filesystem::canonical(base / "web");
+    EXPECT_EQ(files.resolve("/app.js").value(), root / "app.js");
+    EXPECT_EQ(files.resolve("/app.js?v=3#x").value(), root / "app.js");
+    EXPECT_EQ(files.resolve("/icons/a.svg").value(), root / "icons" / "a.svg");
+    EXPECT_EQ(files.resolve("/icons//a%2Esvg").value(), root / "icons" / "a.svg");
+
+    for (const char* target :
+         {"/../secret.txt", "/%2e%2e/secret.txt", "/icons/../app.js", "/icons/%2E%2E/app.js",
+          "/..%2fsecret.txt", "/.hidden", "/link.txt", "/folder", "/", "", "app.js", "/missing.js",
+          "/app.js%00.png", "/icons\\a.svg", "/%zz", "/%2"}) {
+        EXPECT_FALSE(files.resolve(target)) << target;
+    }
+}
+
+TEST(StaticFiles, ContentTypesByExtension) {
+    EXPECT_EQ(StaticFiles::contentType("a/index.html"), "text/html; charset=utf-8");
+    EXPECT_EQ(StaticFiles::contentType("app.js"), "text/javascript; charset=utf-8");
+    EXPECT_EQ(StaticFiles::contentType("style.css"), "text/css; charset=utf-8");
+    EXPECT_EQ(StaticFiles::contentType("A.svg"), "image/svg+xml");
+    EXPECT_EQ(StaticFiles::contentType("file"), "application/octet-stream");
+}
+
+TEST(HttpText, FormFieldsAreDecoded) {
+    auto form = HttpText::parseForm("user=ana+mar%C3%ADa&password=a%26b%3Dc&&empty=&password=second");
+    ASSERT_TRUE(form);
+    EXPECT_EQ((*form)["user"], "ana maría");
+    EXPECT_EQ((*form)["password"], "a&b=c") << "the first value of a repeated field wins";
+    EXPECT_EQ((*form)["empty"], "");
+    EXPECT_FALSE(HttpText::parseForm("user=%G1"));
+    EXPECT_FALSE(HttpText::parseForm("user=abc%4"));
+}
+
+TEST(HttpText, CookiesAreFoundByExactName) {
+    EXPECT_EQ(HttpText::cookie("a=1; zemo_session=abc; b=2", "zemo_session"), "abc");
+    EXPECT_EQ(HttpText::cookie("xzemo_session=bad;zemo_session=good", "zemo_session"), "good");
+    EXPECT_FALSE(HttpText::cookie("other=1", "zemo_session"));
+    EXPECT_FALSE(HttpText::cookie("", "zemo_session"));
+}
+
+TEST(HttpText, TokensAreRandomAndFiledUnderTheirHash) {
+    std::string a = HttpText::newToken();
+    std::string b = HttpText::newToken();
+    EXPECT_EQ(a.size(), 64u) << "256 bits in hex";
+    EXPECT_EQ(a.find_first_not_of("0123456789abcdef"), std::string::npos);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(HttpText::tokenKey(a), HttpText::tokenKey(a));
+    EXPECT_NE(HttpText::tokenKey(a), HttpText::tokenKey(b));
+    EXPECT_EQ(HttpText::tokenKey(a).find(a), std::string::npos);
+}
+
+} // namespace

@@ -1,0 +1,250 @@
+#include "host/session/WebDisplay.h"
+#include "platform/core/Cp1252.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/WindowDefinition.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace {
+
+using nlohmann::json;
+using platform::EventKind;
+
+// A window with a sheet of two tabs, an entry bound to a text field on each tab, a list, and a
+// hidden and a disabled button.
+constexpr const char* definitionJson = R"({"windows": [{
+  "name": "P1$QUICKWINDOW", "caption": "Prueba de Código", "at": [10, 20, 200, 120], "status": [-1],
+  "controls": [
+    {"kind": "sheet", "name": "?CURRENTTAB", "at": [4, 4, 190, 60], "controls": [
+      {"kind": "tab", "name": "?TAB1", "text": "General", "controls": [
+        {"kind": "entry", "use": "TST:CODIGO", "picture": "@s4", "at": [60, 20, 30, 10]}]},
+      {"kind": "tab", "name": "?TAB2", "text": "Otros", "controls": [
+        {"kind": "entry", "use": "TST:OTRO", "picture": "@s10", "at": [60, 20, 60, 10]}]}]},
+    {"kind": "list", "name": "?Lista", "format": "20L(2)|M~Código~@s4@30R~Año~@s4@", "at": [4, 70, 120, 40]},
+    {"kind": "button", "name": "?Oculto", "text": "Oculto", "hidden": true},
+    {"kind": "button", "name": "?OK", "text": "&Aceptar", "icon": "Aceptar.ICO"}
+  ]}]})";
+
+struct Fields {
+    char codigo[5] = "AB";
+    char otro[11] = "";
+};
+
+class WebDisplayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto definition = platform::ui::WindowDefinition::parse(definitionJson, "P1$QUICKWINDOW");
+        ASSERT_TRUE(definition) << definition.error().text;
+        auto opened = platform::ui::Window::open(std::move(definition).value(), [this](std::string_view use) {
+            if (use == "TST:CODIGO")
+                return platform::FieldRef{platform::FieldType::Text, fields.codigo, sizeof fields.codigo};
+            if (use == "TST:OTRO")
+                return platform::FieldRef{platform::FieldType::Text, fields.otro, sizeof fields.otro};
+            return platform::FieldRef{};
+        });
+        ASSERT_TRUE(opened) << opened.error().text;
+        window = std::move(opened).value();
+        window->show(&display, 0);
+    }
+
+    json last() const { return sent.empty() ? json() : json::parse(sent.back()); }
+    int number(std::string_view name) const { return window->number(name); }
+    std::vector<platform::Event> queued() {
+        std::vector<platform::Event> events;
+        while (auto event = window->queue()->poll())
+            events.push_back(std::move(*event));
+        return events;
+    }
+
+    Fields fields;
+    std::vector<std::string> sent;
+    host::session::WebDisplay display{[this](const std::string& message) { sent.push_back(message); }};
+    std::unique_ptr<platform::ui::Window> window;
+};
+
+TEST_F(WebDisplayTest, OpeningSendsTheWholeWindowInUtf8) {
+    ASSERT_EQ(sent.size(), 1u);
+    json message = last();
+    EXPECT_EQ(message["type"], "open");
+    const json& w = message["window"];
+    EXPECT_EQ(w["id"], window->id());
+    EXPECT_EQ(w["caption"], "Prueba de Código");
+    EXPECT_EQ(w["at"], json::array({10, 20, 200, 120}));
+    ASSERT_EQ(w["controls"].size(), window->controls().size());
+
+    const json& entry = w["controls"][number("?TST:CODIGO") - 1];
+    EXPECT_EQ(entry["kind"], "entry");
+    EXPECT_EQ(entry["value"], "AB");
+    EXPECT_EQ(entry["max"], 5);
+    EXPECT_TRUE(entry["visible"]);
+    EXPECT_FALSE(w["controls"][number("?TST:OTRO") - 1]["visible"]) << "the second tab is not chosen";
+    EXPECT_FALSE(w["controls"][number("?Oculto") - 1]["visible"]);
+
+    const json& list = w["controls"][number("?Lista") - 1];
+    ASSERT_EQ(list["format"]["columns"].size(), 2u);
+    EXPECT_EQ(list["format"]["columns"][0]["width"], 20);
+    EXPECT_EQ(list["format"]["columns"][0]["indent"], 2);
+    EXPECT_TRUE(list["format"]["columns"][0]["border"]);
+    EXPECT_TRUE(list["format"]["columns"][0]["resizable"]);
+    EXPECT_EQ(list["format"]["columns"][1]["header"], "Año");
+    EXPECT_EQ(list["format"]["columns"][1]["just"], "R");
+}
+
+TEST_F(WebDisplayTest, ChangesAreSentAsDiffsOfWhatChanged) {
+    window->setText(number("?OK"), "Listo");
+    json message = last();
+    EXPECT_EQ(message["type"], "update");
+    ASSERT_EQ(message["controls"].size(), 1u);
+    EXPECT_EQ(message["controls"][0], (json{{"number", number("?OK")}, {"text", "Listo"}}));
+    EXPECT_FALSE(message.contains("caption"));
+
+    // Choosing the second tab shows its entry and hides the first tab's: both are in the diff.
+    window->setSelected(number("?CURRENTTAB"), number("?TAB2"));
+    json update = last();
+    std::map<int, json> changed;
+    for (const json& c : update["controls"])
+        changed[c["number"].get<int>()] = c;
+    EXPECT_EQ(changed[number("?TST:OTRO")]["visible"], true);
+    EXPECT_EQ(changed[number("?TST:CODIGO")]["visible"], false);
+    EXPECT_FALSE(changed.contains(number("?OK")));
+
+    std::vector<std::vector<std::string>> rows{{"A1", "2024"},
+                                               {platform::utf8ToCp1252("Ñu").value(), "1999"}};
+    window->setRows(number("?Lista"), rows);
+    EXPECT_EQ(last()["controls"][0]["rows"], json::parse(R"([["A1","2024"],["Ñu","1999"]])"));
+
+    std::size_t before = sent.size();
+    window->setText(number("?OK"), "Listo");
+    EXPECT_EQ(sent.size(), before) << "nothing changed, nothing is sent";
+
+    window->setCaption("Otra");
+    EXPECT_EQ(last()["caption"], "Otra");
+    EXPECT_FALSE(last().contains("controls"));
+}
+
+TEST_F(WebDisplayTest, InputBecomesEventsOnTheWindowsQueue) {
+    auto id = std::to_string(window->id());
+    struct Case {
+        std::string message;
+        EventKind kind;
+        int control;
+        int key;
+        int row;
+        std::optional<std::string> value;
+    };
+    const int entry = number("?TST:CODIGO");
+    const std::vector<Case> cases{
+        {R"({"type":"accept","window":)" + id + R"(,"control":)" + std::to_string(entry) +
+             R"(,"value":"Año"})",
+         EventKind::Accepted, entry, 0, 0, platform::utf8ToCp1252("Año").value()},
+        {R"({"type":"accept","window":)" + id + R"(,"control":-3})", EventKind::Accepted, -3, 0, 0,
+         std::nullopt},
+        {R"({"type":"focus","window":)" + id + R"(,"control":7})", EventKind::Selected, 7, 0, 0,
+         std::nullopt},
+        {R"({"type":"select","window":)" + id + R"(,"control":6,"row":3})", EventKind::NewSelection, 6, 0, 3,
+         std::nullopt},
+        {R"({"type":"action","window":)" + id + R"(,"control":6,"action":"delete"})", EventKind::ListAction,
+         6, 4, 0, std::nullopt},
+        {R"({"type":"key","window":)" + id + R"(,"control":0,"key":1146})", EventKind::AlertKey, 0, 1146, 0,
+         std::nullopt},
+        {R"({"type":"close","window":)" + id + "}", EventKind::CloseWindow, 0, 0, 0, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        display.receive(c.message);
+        auto events = queued();
+        ASSERT_EQ(events.size(), 1u) << c.message;
+        EXPECT_EQ(events[0].kind, c.kind) << c.message;
+        EXPECT_EQ(events[0].target, window->id()) << c.message;
+        EXPECT_EQ(events[0].control, c.control) << c.message;
+        EXPECT_EQ(events[0].key, c.key) << c.message;
+        EXPECT_EQ(events[0].row, c.row) << c.message;
+        EXPECT_EQ(events[0].value.has_value(), c.value.has_value()) << c.message;
+        if (c.value) {
+            EXPECT_EQ(*events[0].value, *c.value) << c.message;
+        }
+        EXPECT_FALSE(events[0].internal) << c.message;
+    }
+}
+
+TEST_F(WebDisplayTest, MalformedOrForeignInputIsRefusedBeforeReachingTheWindow) {
+    auto id = std::to_string(window->id());
+    const std::vector<std::string> refused{
+        "not json",
+        "[1,2]",
+        R"({"window":)" + id + R"(,"control":1})",
+        R"({"type":"accept","control":1})",
+        R"({"type":"accept","window":")" + id + R"(","control":1})",
+        R"({"type":"accept","window":)" + id + R"(,"control":1.5})",
+        R"({"type":"accept","window":)" + id + R"(,"control":1,"value":7})",
+        R"({"type":"accept","window":)" + id + R"(,"control":1,"value":"日本"})",
+        R"({"type":"accept","window":)" + id + R"(,"control":99999999999})",
+        R"({"type":"action","window":)" + id + R"(,"control":6,"action":"drop"})",
+        R"({"type":"key","window":)" + id + R"(,"control":0,"key":-1})",
+        R"({"type":"select","window":)" + id + R"(,"control":6})",
+        R"({"type":"explode","window":)" + id + R"(,"control":1})",
+        // A window this session does not show, and one with an id too large to be any.
+        R"({"type":"accept","window":)" + std::to_string(window->id() + 1000) + R"(,"control":1})",
+        R"({"type":"close","window":18446744073709551615})",
+        R"({"type":"answer","box":1,"button":"yes"})",
+    };
+    for (const std::string& message : refused) {
+        sent.clear();
+        display.receive(message);
+        EXPECT_TRUE(queued().empty()) << message;
+        ASSERT_EQ(sent.size(), 1u) << message;
+        EXPECT_EQ(last()["type"], "refused") << message;
+        EXPECT_FALSE(last()["reason"].get<std::string>().empty()) << message;
+    }
+}
+
+TEST_F(WebDisplayTest, MessageBoxesAreShownAnsweredAndResentOnResync) {
+    auto replyTo = std::make_shared<platform::EventQueue>();
+    platform::ui::MessageBoxRequest box;
+    box.id = 42;
+    box.window = window->id();
+    box.text = platform::utf8ToCp1252("¿Borrar?|Seguro").value();
+    box.caption = "ZEMO";
+    box.icon = platform::ui::MessageIcon::Question;
+    box.buttons = platform::ui::MessageButton::Yes | platform::ui::MessageButton::Cancel;
+    box.defaultButton = platform::ui::MessageButton::Cancel;
+    display.messageBoxShown(box, replyTo);
+    EXPECT_EQ(last(), json::parse(R"({"type":"box","box":{"id":42,"window":)" + std::to_string(window->id()) +
+                                  R"(,"text":"¿Borrar?|Seguro","caption":"ZEMO","icon":"question",
+                                  "buttons":["yes","cancel"],"default":"cancel"}})"));
+
+    display.receive(R"({"type":"answer","box":42,"button":"yes"})");
+    auto answer = replyTo->poll();
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->kind, EventKind::Answer);
+    EXPECT_EQ(answer->target, 42u);
+    EXPECT_EQ(answer->key, static_cast<int>(platform::ui::MessageButton::Yes));
+    EXPECT_TRUE(queued().empty()) << "the answer goes to the box's queue only";
+
+    sent.clear();
+    display.resync();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(json::parse(sent[0])["type"], "open");
+    EXPECT_EQ(json::parse(sent[0])["window"]["id"], window->id());
+    EXPECT_EQ(json::parse(sent[1])["box"]["id"], 42);
+
+    display.messageBoxClosed(42);
+    EXPECT_EQ(last(), (json{{"type", "boxClosed"}, {"id", 42}}));
+    display.receive(R"({"type":"answer","box":42,"button":"yes"})");
+    EXPECT_FALSE(replyTo->poll()) << "a closed box takes no answer";
+}
+
+TEST_F(WebDisplayTest, AClosedWindowTakesNoInput) {
+    window->close();
+    EXPECT_EQ(last(), (json{{"type", "closed"}, {"id", window->id()}}));
+    EXPECT_FALSE(display.showsWindows());
+    EXPECT_EQ(display.windowsOpened(), 1u);
+    display.receive(R"({"type":"close","window":)" + std::to_string(window->id()) + "}");
+    EXPECT_TRUE(queued().empty());
+    EXPECT_EQ(last()["type"], "refused");
+}
+
+} // namespace
