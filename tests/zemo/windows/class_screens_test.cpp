@@ -37,6 +37,30 @@ std::vector<std::string> codes(const test_support::ControlView& list) {
 
 using ClassScreens = ScreenTest;
 
+// A form with one lookup, started by its "?Help" button as forms start theirs, through
+// Run(number, request) with the select request; the lookup notes the request it was handed.
+class FormWithLookup final : public ZEMO::UpdateForm {
+public:
+    FormWithLookup(Window& window, ZEMO::ProcedureLocals& locals, const ZEMO::WindowContext& context,
+                   std::vector<Request>& handed)
+        : UpdateForm(window, locals, context, ZEMO::AEAxClassForm::setup,
+                     {[&handed] {
+                         handed.push_back(GlobalRequest);
+                         GlobalResponse = Response::Completed;
+                     }}),
+          m_handed(&handed) {}
+
+    Level takeAccepted() override {
+        Level const level = UpdateForm::takeAccepted();
+        if (accepted() == number("?Help"))
+            m_handed->push_back(run(1, Request::Select) == Response::Completed ? Request::None : Request::View);
+        return level;
+    }
+
+private:
+    std::vector<Request>* m_handed;
+};
+
 TEST_P(ClassScreens, InsertChangeAndDeleteAClassThroughItsForm) {
     addClasses({{"A1", "Primera"}, {"C3", "Tercera"}});
     ScriptedRun run = startBrowse();
@@ -154,6 +178,34 @@ TEST_P(ClassScreens, AFormMayShowItsActionInTheStatusBarInstead) {
         run.press("?Cancel");
         run.finish();
         Access::IND->remove();
+    }
+}
+
+TEST_P(ClassScreens, LookupsGetTheViewRequestWithoutRightsAndNothingFromAViewForm) {
+    // What the lookup was handed, then None when the call completed or View when it was cancelled.
+    struct Case {
+        GAX40::Rights rights;
+        Request form;
+        std::vector<Request> handed;
+    };
+    const Case cases[] = {
+        {{1, 1, 1, 0}, Request::Insert, {Request::Select, Request::None}},
+        {{0, 0, 0, 0}, Request::Insert, {Request::View, Request::None}},
+        {{1, 1, 1, 0}, Request::View, {Request::View}},
+    };
+    for (const Case& c : cases) {
+        grant("qel020f", c.rights);
+        std::vector<Request> handed;
+        ScriptedRun run = user.start([&, form = c.form] {
+            GlobalRequest = form;
+            ZEMO::enterProcedure<FormWithLookup>({"QEL020F", &moduleResources(), "ZEMO$ZEMO001"}, ZEMO::tableField,
+                                                 context, handed);
+            return GlobalResponse;
+        });
+        run.press("?Help");
+        run.press("?Cancel");
+        run.finish();
+        EXPECT_EQ(handed, c.handed) << static_cast<int>(c.form);
     }
 }
 
