@@ -6,30 +6,23 @@
 namespace ZEMO {
 namespace {
 
-Module* g_module = nullptr;
-
 std::filesystem::path dataFolder() {
     if (const char* folder = std::getenv("ZEMO_DATA"); folder && *folder)
         return folder;
     return ".";
 }
 
-// Process attach and detach. The attach runs before the library's other static objects are made
-// (the browses' views register their thread-end hooks after the module's own), the detach after
-// they are gone.
-[[gnu::constructor(101)]] void processAttach() {
-    g_module = new Module(dataFolder(), standardLinks(dataFolder()));
-}
-
-[[gnu::destructor(101)]] void processDetach() {
-    delete g_module;
-    g_module = nullptr;
-}
+// Process attach and detach: the module exists while this object does. It is made before the
+// library's other static objects (the browses' views register their thread-end hooks after the
+// module's own) and destroyed after them. As a static object, rather than a load-time function, it
+// is also destroyed before the static objects it started using in the libraries below it, such as
+// the registry of thread hooks.
+[[gnu::init_priority(101)]] Module g_module{dataFolder(), standardLinks(dataFolder())};
 
 } // namespace
 
 Module& Module::loaded() {
-    return *g_module;
+    return g_module;
 }
 
 void ZEMO_INIT(platform::ErrorClass* errors, platform::INIClass* settings) {
