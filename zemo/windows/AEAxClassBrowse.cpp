@@ -41,6 +41,6 @@ const BrowseSetup AEAxClassBrowse::setup{
 AEAxClassBrowse::AEAxClassBrowse(platform::ui::Window& window, ProcedureLocals& locals,
                                  std::span<const std::unique_ptr<platform::data::ViewManager>> views,
                                  const WindowContext& context, std::function<void()> classForm)
-    : BrowseWindow(window, locals, context, setup, views, {std::move(classForm)}) {}
+    : BrowseWindow(window, locals, views, context, setup, {std::move(classForm)}) {}
 
 } // namespace ZEMO

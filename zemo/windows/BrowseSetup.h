@@ -57,10 +57,10 @@ struct BrowseSetup {
     std::string_view firstField = "?BROWSE:1";
     std::string_view closeControl = "?Close";
     std::string_view helpControl = "?Help";
-    std::span<const TableUse> tables; // opened at initialisation, closed at closing
-    std::span<const TARV::TableId> usedFiles;
-    std::span<const ListSetup> lists; // the upper list first
-    std::span<const std::string_view> secured;
+    std::span<const TableUse> tables = {}; // opened at initialisation, closed at closing
+    std::span<const TARV::TableId> usedFiles = {};
+    std::span<const ListSetup> lists = {}; // the upper list first
+    std::span<const std::string_view> secured = {};
     // A maintenance browse applies the user's rights to its Insert, Change and Delete buttons and
     // to its lists' actions; queries and lookups have no such buttons.
     bool maintenance = false;

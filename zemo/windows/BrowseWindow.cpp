@@ -10,9 +10,8 @@ using platform::Level;
 using platform::Request;
 
 BrowseWindow::BrowseWindow(platform::ui::Window& window, ProcedureLocals& locals,
-                           const WindowContext& context, const BrowseSetup& setup,
                            std::span<const std::unique_ptr<platform::data::ViewManager>> views,
-                           CalledProcedures forms)
+                           const WindowContext& context, const BrowseSetup& setup, CalledProcedures forms)
     : ModuleWindow(window, locals, context, std::string(setup.procedure), std::move(forms)), m_setup(setup),
       m_views(views), m_locals(&locals) {
     // The lists' options are set before their initialisation, as the family's steps expect.

@@ -21,10 +21,9 @@ namespace ZEMO {
 class BrowseWindow : public ModuleWindow {
 public:
     // `views` are this thread's views of the lists, in the setup's order.
-    BrowseWindow(platform::ui::Window& window, ProcedureLocals& locals, const WindowContext& context,
-                 const BrowseSetup& setup,
+    BrowseWindow(platform::ui::Window& window, ProcedureLocals& locals,
                  std::span<const std::unique_ptr<platform::data::ViewManager>> views,
-                 CalledProcedures forms = {});
+                 const WindowContext& context, const BrowseSetup& setup, CalledProcedures forms = {});
 
     platform::Level init() override;
     platform::Level kill() override;

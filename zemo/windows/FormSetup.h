@@ -20,13 +20,13 @@ struct ActionMessages {
 
 // What one update form is: everything the family needs to run it.
 struct FormSetup {
-    std::string_view procedure;                // "qel020f": error reporter, security and settings name
-    std::string_view firstField;               // the control that gets the focus first
-    TARV::TableId updateFile;                  // the table the form writes
-    TARV::TableId primary;                     // the relation of the record it edits
-    std::span<const TableUse> tables;          // opened at initialisation, closed at closing
-    std::span<const TARV::TableId> usedFiles;  // declared in use, read through their files
-    std::span<const std::string_view> secured; // entries and buttons, in window order
+    std::string_view procedure;                     // "qel020f": error reporter, security and settings name
+    std::string_view firstField;                    // the control that gets the focus first
+    TARV::TableId updateFile;                       // the table the form writes
+    TARV::TableId primary;                          // the relation of the record it edits
+    std::span<const TableUse> tables = {};          // opened at initialisation, closed at closing
+    std::span<const TARV::TableId> usedFiles = {};  // declared in use, read through their files
+    std::span<const std::string_view> secured = {}; // entries and buttons, in window order
     ActionMessages messages;
     std::string_view okControl = "?OK";
     std::string_view cancelControl = "?Cancel";

@@ -43,8 +43,7 @@ class FormWithLookup final : public ZEMO::UpdateForm {
 public:
     FormWithLookup(Window& window, ZEMO::ProcedureLocals& locals, const ZEMO::WindowContext& context,
                    std::vector<Request>& handed)
-        : UpdateForm(window, locals, context, ZEMO::AEAxClassForm::setup,
-                     {[&handed] {
+        : UpdateForm(window, locals, context, ZEMO::AEAxClassForm::setup, {[&handed] {
                          handed.push_back(GlobalRequest);
                          GlobalResponse = Response::Completed;
                      }}),
@@ -53,7 +52,8 @@ public:
     Level takeAccepted() override {
         Level const level = UpdateForm::takeAccepted();
         if (accepted() == number("?Help"))
-            m_handed->push_back(run(1, Request::Select) == Response::Completed ? Request::None : Request::View);
+            m_handed->push_back(run(1, Request::Select) == Response::Completed ? Request::None
+                                                                               : Request::View);
         return level;
     }
 
@@ -198,8 +198,8 @@ TEST_P(ClassScreens, LookupsGetTheViewRequestWithoutRightsAndNothingFromAViewFor
         std::vector<Request> handed;
         ScriptedRun run = user.start([&, form = c.form] {
             GlobalRequest = form;
-            ZEMO::enterProcedure<FormWithLookup>({"QEL020F", &moduleResources(), "ZEMO$ZEMO001"}, ZEMO::tableField,
-                                                 context, handed);
+            ZEMO::enterProcedure<FormWithLookup>({"QEL020F", &moduleResources(), "ZEMO$ZEMO001"},
+                                                 ZEMO::tableField, context, handed);
             return GlobalResponse;
         });
         run.press("?Help");
