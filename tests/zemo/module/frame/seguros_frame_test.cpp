@@ -1,6 +1,7 @@
 // SEGUROS: the frame's menu, the standard items it hands to the display, and the screens it starts,
 // each on a thread of its own, checked by the security service the module runs with.
 
+#include "TarvTest.h"
 #include "libs/gax40/SecurityStore.h"
 #include "libs/tarv/Library.h"
 #include "libs/tarv/RequestGlobals.h"
@@ -17,10 +18,8 @@
 #include "zemo/module/SegurosFrame.h"
 
 #include <cstring>
-#include <filesystem>
 #include <gtest/gtest.h>
 #include <mutex>
-#include <unistd.h>
 
 using namespace platform;
 using namespace platform::ui;
@@ -29,15 +28,14 @@ using test_support::WindowView;
 
 namespace {
 
-// A SQLite database with the security tables: "ana" may run and maintain the AEAx classes,
-// "beto" may run nothing.
-class FrameTest : public testing::Test {
+// A fresh database of the engine under test with the security tables: "ana" may run and maintain
+// the AEAx classes, "beto" may run nothing.
+class FrameTest : public tarvtest::TarvTest {
 protected:
     void SetUp() override {
-        m_folder = std::filesystem::temp_directory_path() / ("zemo_frame_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(m_folder);
-        std::filesystem::create_directories(m_folder);
-        ASSERT_TRUE(TARV::openDatabase((m_folder / "zemo.sqlite").string()).ok());
+        TarvTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         GAX40::SecurityStore store(*TARV::database(), GAX40::PasswordCost::Interactive);
         ASSERT_TRUE(store.createTables().ok());
         ASSERT_TRUE(store.addUser("ana", "ADM", "clave de prueba").ok());
@@ -51,8 +49,7 @@ protected:
     void TearDown() override {
         for (ProcedureThread& thread : m_screens)
             thread.join();
-        TARV::kill();
-        std::filesystem::remove_all(m_folder);
+        TarvTest::TearDown();
     }
 
     static void signOn(const char* name) { std::strcpy(GAX::USUARIO, name); }
@@ -81,12 +78,11 @@ protected:
     test_support::ScriptedUser user;
 
 private:
-    std::filesystem::path m_folder;
     std::mutex m_mutex;
     std::vector<ProcedureThread> m_screens;
 };
 
-TEST_F(FrameTest, TheMenuBarInOrderWithItsStandardItems) {
+TEST_P(FrameTest, TheMenuBarInOrderWithItsStandardItems) {
     ScriptedRun frame = user.start([] {
         ZEMO::SEGUROS();
         return GlobalResponse;
@@ -139,7 +135,7 @@ TEST_F(FrameTest, TheMenuBarInOrderWithItsStandardItems) {
     EXPECT_TRUE(ZEMO::Module::loaded().settings().Fetch("Seguros")) << "the position is kept under Seguros";
 }
 
-TEST_F(FrameTest, TheClassesItemOpensTheBrowseOnANewThreadAndItMaintainsClasses) {
+TEST_P(FrameTest, TheClassesItemOpensTheBrowseOnANewThreadAndItMaintainsClasses) {
     ScriptedRun frame = user.start([] {
         ZEMO::SEGUROS();
         return GlobalResponse;
@@ -172,7 +168,7 @@ TEST_F(FrameTest, TheClassesItemOpensTheBrowseOnANewThreadAndItMaintainsClasses)
     frame.finish();
 }
 
-TEST_F(FrameTest, TwoScreensRunOnTwoThreadsWithTheirOwnCurrentRecords) {
+TEST_P(FrameTest, TwoScreensRunOnTwoThreadsWithTheirOwnCurrentRecords) {
     ScriptedRun frame = startFrame();
     frame.press("?CONFIGURACIONITEM9");
     ScriptedRun first(user, screen(0));
@@ -208,7 +204,7 @@ TEST_F(FrameTest, TwoScreensRunOnTwoThreadsWithTheirOwnCurrentRecords) {
     frame.finish();
 }
 
-TEST_F(FrameTest, AScreenThatOpensNothingLeavesTheFrameOpen) {
+TEST_P(FrameTest, AScreenThatOpensNothingLeavesTheFrameOpen) {
     ScriptedRun frame = startFrame();
     struct Case {
         const char* user;
@@ -229,5 +225,7 @@ TEST_F(FrameTest, AScreenThatOpensNothingLeavesTheFrameOpen) {
     frame.press("?EXIT");
     EXPECT_EQ(frame.finish(), Response::Cancelled);
 }
+
+TARV_ENGINES(FrameTest);
 
 } // namespace
