@@ -112,6 +112,6 @@ TEST_P(AccessCheck, RefusesNamesLongerThanTheirFields) {
     EXPECT_EQ(store->addUser("ana", "VEN", "otra").error().category, platform::ErrorCategory::DuplicateKey);
 }
 
-GAX40_ENGINES(AccessCheck);
+ZEMO_ENGINES(AccessCheck);
 
 } // namespace

@@ -82,6 +82,6 @@ TEST_P(ControlRules, SheetsAreKeptPerApplicationModuleAndProcedure) {
               platform::ErrorCategory::InvalidValue);
 }
 
-GAX40_ENGINES(ControlRules);
+ZEMO_ENGINES(ControlRules);
 
 } // namespace

@@ -149,7 +149,7 @@ TEST_P(FirstRun, SecurityTablesAreCreatedInTheProcessDatabaseAndSurviveReopening
     store = std::make_unique<GAX40::SecurityStore>(*TARV::database(), GAX40::PasswordCost::Interactive);
 }
 
-GAX40_ENGINES(SignOn);
-GAX40_ENGINES(FirstRun);
+ZEMO_ENGINES(SignOn);
+ZEMO_ENGINES(FirstRun);
 
 } // namespace

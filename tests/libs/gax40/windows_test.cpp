@@ -163,6 +163,6 @@ TEST_P(Windows, EditorOpensOnlyForAUserWhoMayRunIt) {
     run.finish();
 }
 
-GAX40_ENGINES(Windows);
+ZEMO_ENGINES(Windows);
 
 } // namespace

@@ -168,6 +168,6 @@ TEST_P(Csv, DemoFillsAnEmptyDatabaseOnce) {
     EXPECT_EQ(exported(TARV::TableId::POL), policies);
 }
 
-TARV_ENGINES(Csv);
+ZEMO_ENGINES(Csv);
 
 } // namespace

@@ -318,6 +318,6 @@ TEST_P(Tables, ReporterHandedToTheTablesReachesLaterThreads) {
     }).join();
 }
 
-TARV_ENGINES(Tables);
+ZEMO_ENGINES(Tables);
 
 } // namespace

@@ -369,6 +369,6 @@ TEST_P(BrowseTest, EmptyTableShowsEmptyListsWithNothingToChange) {
     run.finish();
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, BrowseTest, ::testing::Values("sqlite", "postgres"), engineName);
+ZEMO_ENGINES(BrowseTest);
 
 } // namespace

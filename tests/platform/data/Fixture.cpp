@@ -1,14 +1,6 @@
 #include "Fixture.h"
 
-#include "platform/core/Cp1252.h"
-#include "platform/data/Connection.h"
-
-#include <cctype>
 #include <cstddef>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <unistd.h>
 
 using namespace platform;
 using namespace platform::data;
@@ -64,18 +56,6 @@ Tables::Tables(Database& database)
         file->setErrors(&reporter);
 }
 
-void setText(char* field, std::size_t size, const std::string& utf8Text) {
-    auto converted = utf8ToCp1252(utf8Text);
-    ASSERT_TRUE(converted.ok());
-    ASSERT_LT(converted.value().size(), size);
-    std::memset(field, 0, size);
-    std::memcpy(field, converted.value().data(), converted.value().size());
-}
-
-std::string utf8(std::string_view cp1252) {
-    return cp1252ToUtf8(cp1252);
-}
-
 void Tables::addPar(const std::string& code, const std::string& name, StoredDate date, double amount) {
     parFile.primeRecord();
     setText(par.CODE, code);
@@ -105,47 +85,17 @@ void Tables::addRef(const std::string& refCode, const std::string& label) {
     ASSERT_TRUE(inserted.ok()) << inserted.error().text;
 }
 
-std::string engineName(const ::testing::TestParamInfo<const char*>& info) {
-    return info.param;
-}
-
 void DataTest::SetUp() {
-    std::string const engine = GetParam();
-    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(test->test_suite_name()) + "_" + test->name();
-    for (char& c : name)
-        c = std::isalnum(static_cast<unsigned char>(c))
-                ? static_cast<char>(std::tolower(static_cast<unsigned char>(c)))
-                : '_';
-    if (engine == "sqlite") {
-        m_folder = (std::filesystem::temp_directory_path() /
-                    ("zemo-data-" + std::to_string(::getpid()) + "-" + name))
-                       .string();
-        std::filesystem::remove_all(m_folder);
-        std::filesystem::create_directories(m_folder);
-        m_url = m_folder + "/test.db";
-    } else {
-        char const* server = std::getenv("ZEMO_TEST_POSTGRES");
-        if (!server || !*server)
-            GTEST_SKIP() << "ZEMO_TEST_POSTGRES is not set: no PostgreSQL to test against";
-        // Each test gets a schema of its own, so tests may run in parallel on one server.
-        std::string const schema = name.substr(0, 60);
-        auto admin = Connection::open(server);
-        ASSERT_TRUE(admin.ok()) << admin.error().text;
-        ASSERT_TRUE(admin.value()->execute("DROP SCHEMA IF EXISTS " + schema + " CASCADE").ok());
-        ASSERT_TRUE(admin.value()->execute("CREATE SCHEMA " + schema).ok());
-        std::string base = server;
-        m_url = base + (base.find('?') == std::string::npos ? "?" : "&") + "options=-csearch_path%3D" +
-                schema + "&application_name=" + schema;
-        m_schema = schema;
-    }
+    EngineTest::SetUp();
+    if (IsSkipped() || HasFatalFailure())
+        return;
     database = openDatabase();
     ASSERT_TRUE(database);
     tables = std::make_unique<Tables>(*database);
 }
 
 std::unique_ptr<Database> DataTest::openDatabase(int version) {
-    auto opened = Database::open(m_url, dictionary(version));
+    auto opened = Database::open(url(), dictionary(version));
     EXPECT_TRUE(opened.ok()) << (opened.ok() ? "" : opened.error().text);
     if (!opened.ok())
         return nullptr;
@@ -155,8 +105,7 @@ std::unique_ptr<Database> DataTest::openDatabase(int version) {
 void DataTest::TearDown() {
     tables.reset();
     database.reset();
-    if (!m_folder.empty())
-        std::filesystem::remove_all(m_folder);
+    EngineTest::TearDown();
 }
 
 } // namespace fixture

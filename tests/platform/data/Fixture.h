@@ -1,16 +1,16 @@
 #pragma once
 
-#include "platform/core/ErrorReporter.h"
 #include "platform/core/StoredDate.h"
 #include "platform/data/Database.h"
 #include "platform/data/FileManager.h"
 #include "platform/data/RelationManager.h"
+#include "tests/support/EngineTest.h"
+#include "tests/support/FieldText.h"
+#include "tests/support/RecordingReporter.h"
 
 #include <cstddef>
-#include <gtest/gtest.h>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace fixture {
 
@@ -49,15 +49,10 @@ extern const platform::data::RelationDef ParChi;
 extern const platform::data::RelationDef RefChi;
 const platform::data::Dictionary& dictionary(int version = 1);
 
-// Keeps every error it is given.
-class RecordingReporter : public platform::ErrorReporter {
-public:
-    platform::Level report(const platform::Error& error) override {
-        errors.push_back(error);
-        return platform::Level::Notify;
-    }
-    std::vector<platform::Error> errors;
-};
+using test_support::engineName;
+using test_support::RecordingReporter;
+using test_support::setText;
+using test_support::utf8;
 
 // One thread's record buffers, FileManagers and RelationManagers over the fixture's tables.
 struct Tables {
@@ -82,34 +77,18 @@ struct Tables {
     void addRef(const std::string& ref, const std::string& label);
 };
 
-// Copies UTF-8 text into a Windows-1252 field of `size` bytes.
-void setText(char* field, std::size_t size, const std::string& utf8);
-template <std::size_t N> void setText(char (&field)[N], const std::string& utf8) {
-    setText(field, N, utf8);
-}
-std::string utf8(std::string_view cp1252);
-
-// The engine a test runs on; PostgreSQL cases skip unless ZEMO_TEST_POSTGRES is set.
-class DataTest : public ::testing::TestWithParam<const char*> {
+// The fixture's dictionary opened on this test's own empty database, with one thread's tables over it.
+class DataTest : public test_support::EngineTest {
 protected:
+    DataTest() : EngineTest("data") {}
+
     void SetUp() override;
     void TearDown() override;
 
-    // The URL of this test's own empty database (a temp file, or a fresh PostgreSQL schema).
-    std::string url() const { return m_url; }
-    // The PostgreSQL schema (and application name) of this test; empty on SQLite.
-    std::string schema() const { return m_schema; }
     std::unique_ptr<platform::data::Database> openDatabase(int version = 1);
 
     std::unique_ptr<platform::data::Database> database;
     std::unique_ptr<Tables> tables;
-
-private:
-    std::string m_url;
-    std::string m_folder;
-    std::string m_schema;
 };
-
-std::string engineName(const ::testing::TestParamInfo<const char*>& info);
 
 } // namespace fixture

@@ -36,7 +36,7 @@ TEST_P(FileManagerTest, FetchByKeyReadsTheRecordAndMissingReportsNothing) {
 
     setText(t.par.CODE, "p1");
     EXPECT_EQ(t.parFile.fetch(PAR.key(ParByCode)), Level::Notify);
-    EXPECT_TRUE(t.reporter.errors.empty());
+    EXPECT_TRUE(t.reporter.errors().empty());
 }
 
 TEST_P(FileManagerTest, DuplicateKeyIsRefusedAndNothingWritten) {
@@ -46,10 +46,10 @@ TEST_P(FileManagerTest, DuplicateKeyIsRefusedAndNothingWritten) {
     setText(t.par.CODE, "P1");
     setText(t.par.NAME, "Segundo");
     EXPECT_EQ(t.parFile.insert(), Level::Notify);
-    ASSERT_EQ(t.reporter.errors.size(), 1u);
-    EXPECT_EQ(t.reporter.errors[0].category, ErrorCategory::DuplicateKey);
-    EXPECT_NE(t.reporter.errors[0].text.find("Ya existe"), std::string::npos);
-    EXPECT_FALSE(t.reporter.errors[0].code.empty());
+    ASSERT_EQ(t.reporter.errors().size(), 1u);
+    EXPECT_EQ(t.reporter.errors()[0].category, ErrorCategory::DuplicateKey);
+    EXPECT_NE(t.reporter.errors()[0].text.find("Ya existe"), std::string::npos);
+    EXPECT_FALSE(t.reporter.errors()[0].code.empty());
 
     t.parFile.primeRecord();
     setText(t.par.NAME, "Segundo");
@@ -82,7 +82,7 @@ TEST_P(FileManagerTest, ChangeOrDeleteAfterAnotherUserWroteIsRefused) {
         setText(mine.par.CODE, "P2");
         ASSERT_EQ(mine.parFile.fetch(PAR.key(ParByCode)), Level::Benign);
         EXPECT_EQ(mine.parFile.remove(), Level::Benign);
-        EXPECT_TRUE(mine.reporter.errors.empty());
+        EXPECT_TRUE(mine.reporter.errors().empty());
     });
     other.join();
 
@@ -99,14 +99,14 @@ TEST_P(FileManagerTest, ChangeOrDeleteAfterAnotherUserWroteIsRefused) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.code) + (c.remove ? " remove" : " update"));
-        t.reporter.errors.clear();
+        t.reporter.clear();
         setText(t.par.CODE, c.code);
         setText(t.par.NAME, "Mío");
         t.parFile.setIdentity(c.identity);
         EXPECT_EQ(c.remove ? t.parFile.remove() : t.parFile.update(), Level::Notify);
-        ASSERT_EQ(t.reporter.errors.size(), 1u);
-        EXPECT_EQ(t.reporter.errors[0].category, ErrorCategory::ChangedByOther);
-        EXPECT_NE(t.reporter.errors[0].text.find(c.says), std::string::npos) << t.reporter.errors[0].text;
+        ASSERT_EQ(t.reporter.errors().size(), 1u);
+        EXPECT_EQ(t.reporter.errors()[0].category, ErrorCategory::ChangedByOther);
+        EXPECT_NE(t.reporter.errors()[0].text.find(c.says), std::string::npos) << t.reporter.errors()[0].text;
     }
 
     // The other user's change stands; reading again gives a version that may be changed.
@@ -128,8 +128,8 @@ TEST_P(FileManagerTest, ParentWithChildrenCannotBeDeletedNorLoseThemByAKeyChange
     EXPECT_EQ(t.parFile.remove(), Level::Notify);
     setText(t.par.CODE, "P9");
     EXPECT_EQ(t.parFile.update(), Level::Notify);
-    ASSERT_EQ(t.reporter.errors.size(), 2u);
-    for (const Error& error : t.reporter.errors) {
+    ASSERT_EQ(t.reporter.errors().size(), 2u);
+    for (const Error& error : t.reporter.errors()) {
         EXPECT_EQ(error.category, ErrorCategory::HasChildren);
         EXPECT_NE(error.text.find("CHI"), std::string::npos);
     }
@@ -171,9 +171,9 @@ TEST_P(FileManagerTest, LongTextIsStoredWholeAndTooLongTextIsRefused) {
     setText(t.par.CODE, "P1");
     std::memset(t.par.NAME, 'x', sizeof t.par.NAME);
     EXPECT_EQ(t.parFile.insert(), Level::Notify);
-    ASSERT_EQ(t.reporter.errors.size(), 1u);
-    EXPECT_EQ(t.reporter.errors[0].category, ErrorCategory::InvalidValue);
-    EXPECT_NE(t.reporter.errors[0].text.find("PAR:NAME"), std::string::npos);
+    ASSERT_EQ(t.reporter.errors().size(), 1u);
+    EXPECT_EQ(t.reporter.errors()[0].category, ErrorCategory::InvalidValue);
+    EXPECT_NE(t.reporter.errors()[0].text.find("PAR:NAME"), std::string::npos);
     setText(t.par.CODE, "P1");
     EXPECT_EQ(t.parFile.fetch(PAR.key(ParByCode)), Level::Notify);
 }
@@ -247,6 +247,6 @@ TEST_P(FileManagerTest, ALostServerConnectionIsReportedAndTheNextCallConnectsAga
     EXPECT_EQ(view.page().size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, FileManagerTest, ::testing::Values("sqlite", "postgres"), engineName);
+ZEMO_ENGINES(FileManagerTest);
 
 } // namespace

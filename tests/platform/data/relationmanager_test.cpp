@@ -45,6 +45,6 @@ TEST_P(RelationManagerTest, OpeningWithRelatedOpensEveryReachableTable) {
     EXPECT_EQ(t.chiRelate.relations().size(), 2u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, RelationManagerTest, ::testing::Values("sqlite", "postgres"), engineName);
+ZEMO_ENGINES(RelationManagerTest);
 
 } // namespace

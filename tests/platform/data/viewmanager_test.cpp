@@ -204,7 +204,7 @@ TEST_P(ViewManagerTest, OuterJoinListsRowsWhoseJoinedRecordIsMissing) {
     // Once the row is gone its position finds nothing, and nothing is reported.
     ASSERT_EQ(t.chiFile.remove(), Level::Benign);
     EXPECT_EQ(view.fetchPosition(second), Level::Notify);
-    EXPECT_TRUE(t.reporter.errors.empty());
+    EXPECT_TRUE(t.reporter.errors().empty());
 }
 
 TEST_P(ViewManagerTest, PageValuesAreTypedAndALongTextComesWhole) {
@@ -230,6 +230,6 @@ TEST_P(ViewManagerTest, PageValuesAreTypedAndALongTextComesWhole) {
     EXPECT_EQ(children.page().text(0, 0), text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, ViewManagerTest, ::testing::Values("sqlite", "postgres"), engineName);
+ZEMO_ENGINES(ViewManagerTest);
 
 } // namespace
