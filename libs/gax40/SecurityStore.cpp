@@ -54,6 +54,16 @@ std::string_view subjectCode(Subject subject) {
     return subject == Subject::User ? "U" : "G";
 }
 
+// Binds the columns that name one grant: ?1 application, ?2 procedure, ?3 kind of subject, ?4 subject.
+Query& bindGrant(Query& query, const ProcedureKey& key, Subject subject, std::string_view who) {
+    return query.bind(1, key.application).bind(2, key.procedure).bind(3, subjectCode(subject)).bind(4, who);
+}
+
+// Binds the columns that name one control rule: ?1 application, ?2 procedure, ?3 control, ?4 group.
+Query& bindRule(Query& query, const ProcedureKey& key, std::string_view control, std::string_view group) {
+    return query.bind(1, key.application).bind(2, key.procedure).bind(3, control).bind(4, group);
+}
+
 std::int64_t flagByte(bool value) {
     return value ? 1 : 0;
 }
@@ -203,10 +213,7 @@ Result<void> SecurityStore::grant(std::string_view application, std::string_view
     if (!upsert)
         return upsert.error();
     // A refusal keeps no rights, so granting again later starts from what is given then.
-    return upsert->bind(1, key->application)
-        .bind(2, key->procedure)
-        .bind(3, subjectCode(subject))
-        .bind(4, subjectText.value())
+    return bindGrant(*upsert, *key, subject, subjectText.value())
         .bind(5, flagByte(allowed))
         .bind(6, flagByte(allowed && rights.add))
         .bind(7, flagByte(allowed && rights.change))
@@ -226,10 +233,7 @@ Result<bool> SecurityStore::revoke(std::string_view application, std::string_vie
     auto existing = query("SELECT 1 FROM \"GAXDER\" WHERE \"APLICACION\" = ?1 AND \"PROCESO\" = ?2 AND "
                           "\"TIPO\" = ?3 AND \"SUJETO\" = ?4");
     if (existing)
-        existing->bind(1, key->application)
-            .bind(2, key->procedure)
-            .bind(3, subjectCode(subject))
-            .bind(4, subjectText.value());
+        bindGrant(*existing, *key, subject, subjectText.value());
     auto found = readOne(existing, [](Query&) -> Result<bool> { return true; });
     if (!found)
         return found.error();
@@ -239,11 +243,7 @@ Result<bool> SecurityStore::revoke(std::string_view application, std::string_vie
                         "\"TIPO\" = ?3 AND \"SUJETO\" = ?4");
     if (!remove)
         return remove.error();
-    auto ran = remove->bind(1, key->application)
-                   .bind(2, key->procedure)
-                   .bind(3, subjectCode(subject))
-                   .bind(4, subjectText.value())
-                   .run();
+    auto ran = bindGrant(*remove, *key, subject, subjectText.value()).run();
     if (!ran)
         return ran.error();
     return true;
@@ -339,10 +339,7 @@ Result<std::optional<ControlRule>> SecurityStore::controlRule(std::string_view a
     auto select = query("SELECT \"CONTROL\", \"GRUPO\", \"SCCNOEJEC\", \"SCCVER\" FROM \"GAXSCC\" WHERE "
                         "\"APLICACION\" = ?1 AND \"PROCESO\" = ?2 AND \"CONTROL\" = ?3 AND \"GRUPO\" = ?4");
     if (select)
-        select->bind(1, key->application)
-            .bind(2, key->procedure)
-            .bind(3, controlName.value())
-            .bind(4, groupName.value());
+        bindRule(*select, *key, controlName.value(), groupName.value());
     return readOne(select, readRule);
 }
 
@@ -379,10 +376,7 @@ Result<void> SecurityStore::setControlRule(std::string_view application, std::st
                         "\"row_version\" = \"GAXSCC\".\"row_version\" + 1");
     if (!upsert)
         return upsert.error();
-    auto ran = upsert->bind(1, key->application)
-                   .bind(2, key->procedure)
-                   .bind(3, controlName.value())
-                   .bind(4, groupName.value())
+    auto ran = bindRule(*upsert, *key, controlName.value(), groupName.value())
                    .bind(5, std::string_view(&rule.noEjec, 1))
                    .bind(6, std::string_view(&rule.ver, 1))
                    .run();
@@ -427,11 +421,7 @@ Result<bool> SecurityStore::removeControlRule(std::string_view application, std:
     if (!remove)
         return remove.error();
     auto key = procedureKey(application, procedure);
-    auto ran = remove->bind(1, key->application)
-                   .bind(2, key->procedure)
-                   .bind(3, existing.value()->control)
-                   .bind(4, existing.value()->group)
-                   .run();
+    auto ran = bindRule(*remove, *key, existing.value()->control, existing.value()->group).run();
     if (!ran)
         return ran.error();
     return true;
