@@ -298,6 +298,18 @@ Error hasChildren(const TableDef& table, const RelationDef& relation, std::strin
                                                      std::string(relation.child->prefix) + ".");
 }
 
+// Runs a bound check for rows of `relation`'s child table and refuses to `refused` the record when
+// it finds one.
+Result<void> refuseIfFound(Statement& check, const TableDef& table, const RelationDef& relation,
+                           std::string_view refused) {
+    auto found = stepWrite(check);
+    if (!found)
+        return found.error();
+    if (found.value())
+        return hasChildren(table, relation, refused);
+    return {};
+}
+
 Error noRecordRead(const TableDef& table) {
     return makeError(ErrorCategory::NotFound, "No hay un registro de " + std::string(table.prefix) +
                                                   " leído; no se puede cambiar ni borrar.");
@@ -366,11 +378,8 @@ Result<void> FileManager::tryUpdate() {
                 !bound)
                 return bound;
         }
-        auto found = stepWrite(check);
-        if (!found)
-            return found.error();
-        if (found.value())
-            return hasChildren(m_table, *children.relation, "cambiar la clave de");
+        if (auto refused = refuseIfFound(check, m_table, *children.relation, "cambiar la clave de"); !refused)
+            return refused;
     }
     auto written = stepWrite(*s.update);
     if (!written)
@@ -387,11 +396,8 @@ Result<void> FileManager::refuseIfChildren() {
     for (auto& children : m_statements->children) {
         Statement& check = *children.onRemove;
         check.bindInteger(1, m_identity.id);
-        auto found = stepWrite(check);
-        if (!found)
-            return found.error();
-        if (found.value())
-            return hasChildren(m_table, *children.relation, "borrar");
+        if (auto refused = refuseIfFound(check, m_table, *children.relation, "borrar"); !refused)
+            return refused;
     }
     return {};
 }
