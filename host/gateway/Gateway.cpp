@@ -36,7 +36,8 @@ Response basic(const Request& request, http::status status) {
                  "form-action 'self'; base-uri 'none'");
     response.set("X-Content-Type-Options", "nosniff");
     response.set("X-Frame-Options", "DENY");
-    response.set("Referrer-Policy", "no-referrer");
+    // "no-referrer" would make the browser send "Origin: null" with our own forms.
+    response.set("Referrer-Policy", "same-origin");
     return response;
 }
 
@@ -122,6 +123,7 @@ platform::Result<void> Gateway::run() {
     boost::asio::signal_set stop(m_io, SIGINT, SIGTERM);
     stop.async_wait([this](boost::system::error_code, int) {
         spdlog::info("gateway: stopping; ending {} sessions", m_sessions.size());
+        m_stopping = true;
         m_acceptor.close();
         for (auto& [key, session] : m_sessions)
             session->end();
@@ -293,7 +295,11 @@ Response Gateway::signedOn(const Request& request, const std::string& user) {
     auto session = std::make_shared<BrowserSession>(m_io, user, std::move(process).value(),
                                                     m_settings.idleTimeout, m_settings.reconnectTime);
     m_sessions[key] = session;
-    session->start([this, key] { m_sessions.erase(key); });
+    session->start([this, key] {
+        m_sessions.erase(key);
+        if (m_stopping && m_sessions.empty())
+            m_io.stop();
+    });
     spdlog::info("gateway: {} signed on", user);
     Response response = redirect(request, "/app");
     response.set(http::field::set_cookie, cookie(token, false));

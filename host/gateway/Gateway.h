@@ -61,6 +61,7 @@ private:
     boost::asio::ip::tcp::acceptor m_acceptor;
     boost::asio::thread_pool m_checks;
     std::map<std::string, std::shared_ptr<BrowserSession>> m_sessions; // by HttpText::tokenKey
+    bool m_stopping = false;
 };
 
 } // namespace host::gateway

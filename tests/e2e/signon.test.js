@@ -1,0 +1,70 @@
+// Signing on and off in the browser: a wrong password is refused, the right one opens the frame
+// page on a live WebSocket, a WebSocket from another origin is turned away, and signing off ends
+// the session.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { addUser, artifacts, browser, handshake, run, startGateway } from './harness.js';
+
+const gateway = await startGateway();
+const chrome = await browser();
+const password = 'Clave segura ñ 2026';
+addUser(gateway.data, 'prueba', 'ADM', password);
+const page = await chrome.context.newPage();
+page.setDefaultTimeout(15000);
+
+async function signOn(user, secret) {
+  await page.goto(`${gateway.url}/`);
+  await page.fill('#user', user);
+  await page.fill('#password', secret);
+  await Promise.all([page.waitForNavigation(), page.press('#password', 'Enter')]);
+}
+
+const failed = await run([
+  ['a wrong password is refused on the sign-on page', async () => {
+    await signOn('prueba', 'no es esta');
+    assert.match(page.url(), /\/\?error=credentials$/);
+    assert.equal(await page.textContent('#error'), 'Usuario o contraseña incorrectos.');
+    const frame = await page.request.get(`${gateway.url}/app`, { maxRedirects: 0 });
+    assert.equal(frame.status(), 303, 'the frame page needs a session');
+  }],
+  ['the right password shows the frame page, connected to its session', async () => {
+    // The failure above makes the next attempt for this user wait a moment.
+    await page.waitForTimeout(1500);
+    await signOn('prueba', password);
+    assert.match(page.url(), /\/app$/);
+    // Until the module has its frame the session says so; once it has, the menu bar is drawn.
+    await page.waitForSelector('#menubar .menu, #notice:not([hidden])');
+    if (await page.locator('#menubar .menu').count()) {
+      await page.click('#menubar .menu[data-name="?INFORMES"] > button');
+      assert.equal(await page.locator('.menu.open .menu-item').count(), 0, 'the reports menu is empty');
+    } else {
+      assert.match(await page.textContent('#notice'), /marco de la aplicación/);
+    }
+    const cookie = (await chrome.context.cookies(gateway.url)).find((c) => c.name === 'zemo_session');
+    assert.ok(cookie.httpOnly, 'the session cookie is HttpOnly');
+    assert.equal(cookie.sameSite, 'Strict');
+    fs.mkdirSync(artifacts, { recursive: true });
+    await page.screenshot({ path: path.join(artifacts, 'frame.png') });
+  }],
+  ['a WebSocket from another origin, or without the session, is refused', async () => {
+    const cookie = (await chrome.context.cookies(gateway.url)).find((c) => c.name === 'zemo_session');
+    const own = { Cookie: `zemo_session=${cookie.value}` };
+    assert.equal(await handshake(gateway.url, { ...own, Origin: 'http://evil.example' }), 403);
+    assert.equal(await handshake(gateway.url, { Origin: gateway.url }), 401);
+    assert.equal(await handshake(gateway.url, { ...own, Origin: gateway.url }), 101);
+  }],
+  ['signing off ends the session', async () => {
+    await Promise.all([page.waitForNavigation(), page.click('#signoff button')]);
+    assert.match(page.url(), /\/$/);
+    const frame = await page.request.get(`${gateway.url}/app`, { maxRedirects: 0 });
+    assert.equal(frame.status(), 303);
+  }],
+]);
+
+await chrome.close();
+await gateway.stop();
+if (failed) {
+  console.log(`gateway log:\n${gateway.log.join('')}`);
+  process.exit(1);
+}

@@ -1,0 +1,140 @@
+// The frame page: one WebSocket to this user's session, the frame and its child windows, message
+// boxes. What to show comes from the server; the user's input goes back to it.
+import { ChildWindow } from './window.js';
+import { FrameView } from './frame.js';
+import { MessageBoxes } from './messagebox.js';
+
+const reconnectFor = 60000;
+
+class App {
+  constructor() {
+    this.windows = new Map();
+    this.boxes = new MessageBoxes((message) => this.send(message));
+    this.desktop = document.getElementById('desktop');
+    this.notice = document.getElementById('notice');
+    this.z = 10;
+    this.ended = false;
+    this.lostAt = 0;
+    this.connect();
+  }
+
+  connect() {
+    const scheme = location.protocol === 'https:' ? 'wss' : 'ws';
+    this.socket = new WebSocket(`${scheme}://${location.host}/ws`);
+    this.socket.addEventListener('open', () => {
+      this.lostAt = 0;
+      this.say('');
+      // After a reconnection the server sends everything again; what was shown is dropped first.
+      for (const win of this.windows.values()) win.remove();
+      this.windows.clear();
+      this.boxes.clear();
+      this.send({ type: 'resync' });
+    });
+    this.socket.addEventListener('message', (event) => this.receive(JSON.parse(event.data)));
+    this.socket.addEventListener('close', () => this.lost());
+  }
+
+  lost() {
+    if (this.ended) return;
+    this.lostAt ||= Date.now();
+    if (Date.now() - this.lostAt > reconnectFor) {
+      location.href = '/?error=ended';
+      return;
+    }
+    this.say('Se perdió la conexión con el servidor. Reconectando…');
+    setTimeout(() => this.connect(), 1000);
+  }
+
+  send(message) {
+    if (this.socket.readyState === WebSocket.OPEN) this.socket.send(JSON.stringify(message));
+  }
+
+  say(text, kind = 'notice') {
+    this.notice.textContent = text;
+    this.notice.className = kind;
+    this.notice.hidden = !text;
+  }
+
+  receive(message) {
+    switch (message.type) {
+    case 'open': {
+      const state = message.window;
+      this.windows.get(state.id)?.remove();
+      const win = state.frame ? new FrameView(this, state) : new ChildWindow(this, state);
+      this.windows.set(state.id, win);
+      if (!state.frame) {
+        this.desktop.append(win.element);
+        this.raise(win);
+      }
+      if (state.frame) this.say('');
+      this.arrange();
+      break;
+    }
+    case 'update':
+      this.windows.get(message.id)?.update(message);
+      break;
+    case 'closed':
+      this.windows.get(message.id)?.remove();
+      this.windows.delete(message.id);
+      this.arrange();
+      break;
+    case 'box':
+      this.boxes.show(message.box);
+      break;
+    case 'boxClosed':
+      this.boxes.close(message.id);
+      this.arrange();
+      break;
+    case 'refused':
+      this.refused(message.reason);
+      break;
+    case 'noFrame':
+      if (![...this.windows.values()].some((w) => w.state.frame)) {
+        this.say('La sesión está abierta, pero el marco de la aplicación todavía no está disponible.');
+      }
+      break;
+    case 'ended':
+      this.ended = true;
+      this.say('La sesión ha terminado.');
+      setTimeout(() => { location.href = '/?error=ended'; }, 1500);
+      break;
+    case 'failed':
+      this.ended = true;
+      this.say(`No se pudo iniciar la sesión: ${message.reason}`, 'notice refused');
+      break;
+    default:
+      break;
+    }
+  }
+
+  refused(reason) {
+    const status = document.getElementById('statusbar');
+    const first = status.firstChild || status.appendChild(document.createElement('span'));
+    first.textContent = reason;
+    first.classList.add('refused');
+    setTimeout(() => first.classList.remove('refused'), 3000);
+  }
+
+  raise(win) {
+    if (win.element) win.element.style.zIndex = String(++this.z);
+  }
+
+  isActive(win) {
+    return this.active?.has(win.id) ?? true;
+  }
+
+  // Windows of one thread are modal: only the newest of each thread takes input.
+  arrange() {
+    const newest = new Map();
+    for (const win of this.windows.values()) {
+      const thread = win.state.thread;
+      if (!newest.has(thread) || newest.get(thread).id < win.id) newest.set(thread, win);
+    }
+    this.active = new Set([...newest.values()].map((w) => w.id));
+    for (const win of this.windows.values()) win.setBlocked(!this.active.has(win.id));
+    const top = [...newest.values()].filter((w) => !w.state.frame).pop();
+    if (top) top.focusControl(top.state.focus);
+  }
+}
+
+window.zemo = new App();

@@ -1,0 +1,335 @@
+// A child window inside the frame page: its title bar (movable), its controls at their geometry and
+// its status bar. It shows what the server sends and reports what the user does; the server decides
+// whether that input is taken.
+import { ListView } from './list.js';
+import { Key, accelerator, iconUrl, keyCode, plainLabel, px, setLabel, unitX, unitY } from './text.js';
+
+
+export class ChildWindow {
+  constructor(app, state) {
+    this.app = app;
+    this.id = state.id;
+    this.state = state;
+    this.controls = new Map();
+    this.element = document.createElement('section');
+    this.element.className = 'window';
+    this.element.dataset.window = state.id;
+    this.element.dataset.definition = state.definition;
+    this.element.setAttribute('role', 'dialog');
+    const [x, y, w, h] = state.at;
+    this.element.style.left = px(x, unitX);
+    this.element.style.top = px(y, unitY);
+    if (w) this.element.style.width = px(w, unitX);
+    if (h) this.element.style.height = `${Math.round(h * unitY) + 40}px`;
+    this.title = document.createElement('div');
+    this.title.className = 'titlebar';
+    this.captionText = document.createElement('span');
+    const close = document.createElement('button');
+    close.textContent = '×';
+    close.title = 'Cerrar';
+    close.tabIndex = -1;
+    close.addEventListener('click', () => this.send({ type: 'close' }));
+    this.title.append(this.captionText, close);
+    this.body = document.createElement('div');
+    this.body.className = 'body';
+    this.status = document.createElement('div');
+    this.status.className = 'winstatus';
+    const blocker = document.createElement('div');
+    blocker.className = 'blocker';
+    this.element.append(this.title, this.body, this.status, blocker);
+    for (const control of state.controls) this.add(control);
+    this.refreshWindow();
+    this.movable();
+    this.element.addEventListener('keydown', (event) => this.key(event));
+    this.element.addEventListener('mousedown', () => app.raise(this));
+  }
+
+  send(message) {
+    this.app.send({ ...message, window: this.id });
+  }
+
+  alerted(code) { return (this.state.alerts || []).includes(code); }
+
+  alertKey(control, code, quiet = false) {
+    if (this.alerted(code)) this.send({ type: 'key', control, key: code });
+    else if (!quiet && code === Key.MouseLeft2) this.pressDefault(control);
+  }
+
+  focused(number) {
+    if (this.state.focus !== number) {
+      this.state.focus = number;
+      this.send({ type: 'focus', control: number });
+    }
+  }
+
+  add(c) {
+    let element;
+    const entry = { state: c, element: null };
+    switch (c.kind) {
+    case 'sheet':
+      element = document.createElement('div');
+      element.className = 'ctl sheet';
+      entry.tabs = document.createElement('div');
+      entry.tabs.className = 'tabs';
+      entry.tabs.setAttribute('role', 'tablist');
+      element.append(entry.tabs);
+      break;
+    case 'tab': {
+      const sheet = this.controls.get(c.parent);
+      element = document.createElement('button');
+      element.type = 'button';
+      element.setAttribute('role', 'tab');
+      element.addEventListener('click', () => this.send({ type: 'select', control: c.parent, row: c.number }));
+      if (sheet) sheet.tabs.append(element);
+      entry.inline = true;
+      break;
+    }
+    case 'group':
+      element = document.createElement('fieldset');
+      element.className = 'ctl group';
+      entry.legend = document.createElement('legend');
+      element.append(entry.legend);
+      break;
+    case 'prompt':
+    case 'string':
+      element = document.createElement('span');
+      element.className = `ctl ${c.kind}`;
+      break;
+    case 'entry':
+    case 'text':
+      element = document.createElement(c.kind === 'text' ? 'textarea' : 'input');
+      element.className = 'ctl';
+      if (c.kind === 'text' && c.max > 0) element.maxLength = c.max;
+      entry.sent = c.value;
+      element.addEventListener('focus', () => this.focused(c.number));
+      element.addEventListener('change', () => this.commit(entry));
+      break;
+    case 'check':
+      element = document.createElement('input');
+      element.type = 'checkbox';
+      element.className = 'ctl';
+      element.addEventListener('change', () => this.send({ type: 'accept', control: c.number, value: element.checked ? '1' : '0' }));
+      break;
+    case 'button': {
+      element = document.createElement('button');
+      element.type = 'button';
+      element.className = 'ctl';
+      element.addEventListener('click', () => this.send({ type: 'accept', control: c.number }));
+      element.addEventListener('focus', () => this.focused(c.number));
+      break;
+    }
+    case 'list': {
+      entry.list = new ListView(this, c);
+      element = entry.list.element;
+      break;
+    }
+    default:
+      element = document.createElement('span');
+      element.className = 'ctl';
+    }
+    element.dataset.control = c.number;
+    element.dataset.name = c.name;
+    entry.element = element;
+    if (!entry.inline) {
+      const [x, y, w, h] = c.at;
+      element.style.left = px(x, unitX);
+      element.style.top = px(y, unitY);
+      if (w) element.style.width = px(w, unitX);
+      if (h) element.style.height = px(h, unitY);
+      this.body.append(element);
+    }
+    if (c.tip) element.title = c.tip;
+    this.controls.set(c.number, entry);
+    this.paint(entry);
+  }
+
+  // Shows a control's state: its text, value, and whether it can be seen and used.
+  paint(entry) {
+    const c = entry.state;
+    const el = entry.element;
+    switch (c.kind) {
+    case 'sheet':
+      for (const tab of entry.tabs.children) tab.classList.toggle('chosen', Number(tab.dataset.control) === c.selected);
+      break;
+    case 'tab':
+      setLabel(el, c.text);
+      el.setAttribute('aria-selected', String(this.controls.get(c.parent)?.state.selected === c.number));
+      el.classList.toggle('chosen', this.controls.get(c.parent)?.state.selected === c.number);
+      break;
+    case 'group':
+      setLabel(entry.legend, c.text);
+      break;
+    case 'prompt':
+    case 'string':
+      setLabel(el, c.text);
+      break;
+    case 'entry':
+    case 'text':
+      if (document.activeElement !== el || el.value === entry.sent) el.value = c.value;
+      entry.sent = c.value;
+      el.readOnly = c.readOnly;
+      break;
+    case 'check':
+      el.checked = c.value !== '' && c.value !== '0';
+      break;
+    case 'button': {
+      el.textContent = '';
+      const icon = c.icon ? iconUrl(c.icon) : null;
+      if (icon) {
+        const img = document.createElement('img');
+        img.src = icon;
+        img.alt = '';
+        el.append(img);
+      }
+      const label = document.createElement('span');
+      setLabel(label, c.text);
+      el.append(label);
+      el.setAttribute('aria-label', plainLabel(c.text));
+      break;
+    }
+    default:
+      break;
+    }
+    el.classList.toggle('hidden', !c.visible);
+    if ('disabled' in el) el.disabled = !c.enabled;
+  }
+
+  // Sends what the user typed once they leave the field (or press Enter in it).
+  commit(entry) {
+    const el = entry.element;
+    if (el.value === entry.sent) return;
+    entry.sent = el.value;
+    this.send({ type: 'accept', control: entry.state.number, value: el.value });
+  }
+
+  update(changes) {
+    for (const key of ['caption', 'status', 'focus', 'alerts', 'statusWidths']) {
+      if (key in changes) this.state[key] = changes[key];
+    }
+    for (const change of changes.controls || []) {
+      const entry = this.controls.get(change.number);
+      if (!entry) continue;
+      if (entry.list) {
+        entry.list.update(change);
+        Object.assign(entry.state, change);
+        entry.element.classList.toggle('hidden', !entry.state.visible);
+      } else {
+        Object.assign(entry.state, change);
+        this.paint(entry);
+      }
+      // A sheet's chosen tab changes how its tabs look.
+      if (entry.state.kind === 'sheet' && 'selected' in change) {
+        for (const tab of this.controls.values()) if (tab.state.parent === change.number) this.paint(tab);
+      }
+    }
+    this.refreshWindow('focus' in changes);
+  }
+
+  refreshWindow(focusChanged = true) {
+    this.captionText.textContent = this.state.caption;
+    this.status.textContent = '';
+    const widths = this.state.statusWidths || [];
+    (this.state.status || []).forEach((text, i) => {
+      const span = document.createElement('span');
+      span.textContent = text;
+      if (widths[i] > 0) span.style.width = px(widths[i], unitX);
+      else span.style.flex = '1';
+      this.status.append(span);
+    });
+    if (focusChanged && this.app.isActive(this)) this.focusControl(this.state.focus);
+  }
+
+  focusControl(number) {
+    const entry = this.controls.get(number);
+    if (!entry || !entry.state.visible || !entry.state.enabled) return;
+    if (document.activeElement !== entry.element && !this.app.boxes.any()) entry.element.focus({ preventScroll: true });
+  }
+
+  visibleEnabled(predicate) {
+    for (const entry of this.controls.values()) {
+      if (entry.state.visible && entry.state.enabled && predicate(entry.state)) return entry;
+    }
+    return null;
+  }
+
+  pressButton(names) {
+    for (const name of names) {
+      const button = this.visibleEnabled((c) => c.kind === 'button' && c.name.toLowerCase() === name);
+      if (button) {
+        this.send({ type: 'accept', control: button.state.number });
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // Enter: the form's OK button; in a list that is choosing, the highlighted row.
+  pressDefault(from) {
+    if (this.pressButton(['?ok'])) return;
+    const list = this.controls.get(from);
+    if (list?.list && (list.state.actions & 8)) this.send({ type: 'action', control: from, action: 'select' });
+  }
+
+  key(event) {
+    if (this.element.classList.contains('modal-blocked')) return;
+    const target = event.target;
+    const entry = this.controls.get(Number(target.dataset?.control));
+    const code = keyCode(event);
+    if (event.altKey && (event.key === 'F11' || event.key === 'F12')) {
+      event.preventDefault();
+      if (this.alerted(code)) this.send({ type: 'key', control: this.state.focus, key: code });
+      return;
+    }
+    if (event.altKey && event.key.length === 1) {
+      const letter = event.key.toLowerCase();
+      const found = this.visibleEnabled((c) => ['button', 'tab', 'prompt', 'check'].includes(c.kind) && accelerator(c.text) === letter);
+      if (found) {
+        event.preventDefault();
+        if (found.state.kind === 'prompt') {
+          const next = this.controls.get(found.state.number + 1);
+          const previous = this.controls.get(found.state.number - 1);
+          const field = [next, previous].find((e) => e && ['entry', 'text', 'list', 'check'].includes(e.state.kind));
+          field?.element.focus();
+        } else {
+          found.element.click();
+        }
+      }
+      return;
+    }
+    if (event.key === 'Enter' && !event.altKey && !(target instanceof HTMLTextAreaElement) && !(target instanceof HTMLButtonElement)) {
+      event.preventDefault();
+      if (entry && (entry.state.kind === 'entry')) this.commit(entry);
+      this.pressDefault(entry?.state.number);
+      return;
+    }
+    if (event.key === 'Escape') {
+      event.preventDefault();
+      if (entry && entry.state.kind === 'entry') target.value = entry.sent;
+      if (!this.pressButton(['?cancel', '?close'])) this.send({ type: 'close' });
+    }
+  }
+
+  movable() {
+    this.title.addEventListener('mousedown', (down) => {
+      if (down.target instanceof HTMLButtonElement) return;
+      down.preventDefault();
+      const startX = down.clientX - this.element.offsetLeft;
+      const startY = down.clientY - this.element.offsetTop;
+      const move = (event) => {
+        this.element.style.left = `${Math.max(0, event.clientX - startX)}px`;
+        this.element.style.top = `${Math.max(0, event.clientY - startY)}px`;
+      };
+      const up = () => { window.removeEventListener('mousemove', move); window.removeEventListener('mouseup', up); };
+      window.addEventListener('mousemove', move);
+      window.addEventListener('mouseup', up);
+    });
+  }
+
+  setBlocked(blocked) {
+    this.element.classList.toggle('modal-blocked', blocked);
+    this.element.classList.toggle('inactive', blocked);
+    this.element.inert = blocked;
+  }
+
+  remove() { this.element.remove(); }
+}
