@@ -98,7 +98,8 @@ export class FrameView {
       return;
     }
     // Alt+letter opens a menu of the bar; inside an open menu the letter alone chooses.
-    const scope = open ? open.querySelector(':scope > .menu-list') : (event.altKey ? this.menubar : null);
+    if (event.altKey) this.closeMenus();
+    const scope = event.altKey ? this.menubar : open?.querySelector(':scope > .menu-list');
     if (!scope) return;
     for (const child of scope.children) {
       const entry = this.items.get(Number(child.dataset.control)) ||

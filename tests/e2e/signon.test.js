@@ -47,6 +47,16 @@ const failed = await run([
     fs.mkdirSync(artifacts, { recursive: true });
     await page.screenshot({ path: path.join(artifacts, 'frame.png') });
   }],
+  ['a screen opens from the menu with the keyboard, as a child window, and closes', async () => {
+    if (!(await page.locator('#menubar .menu').count())) return;
+    await page.keyboard.press('Alt+g');
+    await page.keyboard.press('c');
+    const win = page.locator('.window', { hasText: 'Clases de AEAx' });
+    await win.waitFor();
+    assert.ok(await win.locator('button[data-name="?Insert:3"] img[src="/icons/a.svg"]').count(), 'the insert button has its icon');
+    await win.locator('button[data-name="?Close"]').click();
+    await win.waitFor({ state: 'detached' });
+  }],
   ['a WebSocket from another origin, or without the session, is refused', async () => {
     const cookie = (await chrome.context.cookies(gateway.url)).find((c) => c.name === 'zemo_session');
     const own = { Cookie: `zemo_session=${cookie.value}` };
