@@ -134,9 +134,12 @@ int runSession(const std::filesystem::path& module, const DataOptions& data, int
             break; // the gateway is gone: end as if it had said so
         if (line->has_value()) {
             json message = json::parse(**line, nullptr, false);
-            if (message.is_object() && message.value("type", "") == "end")
+            std::string type = message.is_object() ? message.value("type", "") : "";
+            if (type == "end")
                 break;
             display.receive(**line);
+            if (type == "resync" && noFrameSaid)
+                channel.writeLine(json{{"type", "noFrame"}}.dump());
         }
         if (frame->finished()) {
             // A frame that was open and closed ends the session, as "Salir" does; one that never

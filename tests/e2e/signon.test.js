@@ -57,6 +57,16 @@ const failed = await run([
     await win.locator('button[data-name="?Close"]').click();
     await win.waitFor({ state: 'detached' });
   }],
+  ['a reloaded page reconnects to its session and shows its windows again', async () => {
+    if (!(await page.locator('#menubar .menu').count())) return;
+    await page.keyboard.press('Alt+g');
+    await page.keyboard.press('c');
+    await page.locator('.window', { hasText: 'Clases de AEAx' }).waitFor();
+    await page.reload();
+    await page.locator('.window', { hasText: 'Clases de AEAx' }).waitFor();
+    await page.locator('.window button[data-name="?Close"]').click();
+    await page.locator('.window').waitFor({ state: 'detached' });
+  }],
   ['a WebSocket from another origin, or without the session, is refused', async () => {
     const cookie = (await chrome.context.cookies(gateway.url)).find((c) => c.name === 'zemo_session');
     const own = { Cookie: `zemo_session=${cookie.value}` };
@@ -67,6 +77,16 @@ const failed = await run([
   ['signing off ends the session', async () => {
     await Promise.all([page.waitForNavigation(), page.click('#signoff button')]);
     assert.match(page.url(), /\/$/);
+    const frame = await page.request.get(`${gateway.url}/app`, { maxRedirects: 0 });
+    assert.equal(frame.status(), 303);
+  }],
+  ['closing the frame with "Salir" ends the session', async () => {
+    await signOn('prueba', password);
+    await page.waitForSelector('#menubar .menu, #notice:not([hidden])');
+    if (!(await page.locator('#menubar .menu').count())) return;
+    await page.keyboard.press('Alt+a');
+    await Promise.all([page.waitForURL(/\/\?error=ended$/), page.keyboard.press('s')]);
+    assert.equal(await page.textContent('#error'), 'La sesión ha terminado.');
     const frame = await page.request.get(`${gateway.url}/app`, { maxRedirects: 0 });
     assert.equal(frame.status(), 303);
   }],
