@@ -5,9 +5,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
-#include <unistd.h>
 
 namespace test_support {
 
@@ -24,11 +22,8 @@ void EngineTest::SetUp() {
         c = std::isalnum(byte) ? static_cast<char>(std::tolower(byte)) : '_';
     }
     if (engine == "sqlite") {
-        m_folder =
-            (std::filesystem::temp_directory_path() / (name + "_" + std::to_string(::getpid()))).string();
-        std::filesystem::remove_all(m_folder);
-        std::filesystem::create_directories(m_folder);
-        m_url = m_folder + "/zemo.sqlite";
+        m_folder.emplace(name);
+        m_url = (*m_folder / "zemo.sqlite").string();
         return;
     }
     const char* server = std::getenv("ZEMO_TEST_POSTGRES");
@@ -54,8 +49,7 @@ void EngineTest::SetUp() {
 }
 
 void EngineTest::TearDown() {
-    if (!m_folder.empty())
-        std::filesystem::remove_all(m_folder);
+    m_folder.reset();
 }
 
 } // namespace test_support

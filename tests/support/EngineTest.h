@@ -1,6 +1,9 @@
 #pragma once
 
+#include "tests/support/TempFolder.h"
+
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 
 namespace test_support {
@@ -24,7 +27,7 @@ protected:
 private:
     std::string m_prefix;
     std::string m_url;
-    std::string m_folder;
+    std::optional<TempFolder> m_folder;
     std::string m_schema;
 };
 

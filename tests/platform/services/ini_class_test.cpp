@@ -1,4 +1,5 @@
 #include "platform/services/INIClass.h"
+#include "tests/support/TempFolder.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -6,7 +7,6 @@
 #include <spdlog/spdlog.h>
 #include <sstream>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 using namespace platform;
@@ -16,15 +16,7 @@ namespace {
 
 class INIClassTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_folder =
-            fs::temp_directory_path() / ("ini_class_test_" + std::to_string(::getpid()) + "_" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_folder);
-        fs::create_directories(m_folder);
-        m_file = m_folder / "ZEMO.INI";
-    }
-    void TearDown() override { fs::remove_all(m_folder); }
+    void SetUp() override { m_file = m_folder / "ZEMO.INI"; }
 
     std::string contents(fs::path const& file) const {
         std::ifstream in(file, std::ios::binary);
@@ -39,7 +31,7 @@ protected:
     // Every file in the folder but the settings file itself and its kept damaged copy.
     std::vector<fs::path> strayFiles() const {
         std::vector<fs::path> stray;
-        for (auto const& entry : fs::directory_iterator(m_folder)) {
+        for (auto const& entry : fs::directory_iterator(m_folder.path())) {
             auto const name = entry.path().filename().string();
             if (name != "ZEMO.INI" && name != "ZEMO.INI.damaged")
                 stray.push_back(entry.path());
@@ -47,7 +39,7 @@ protected:
         return stray;
     }
 
-    fs::path m_folder;
+    test_support::TempFolder m_folder{"ini_class_test"};
     fs::path m_file;
 };
 

@@ -8,9 +8,8 @@
 #include "platform/services/ErrorClass.h"
 #include "tests/support/ScriptedRun.h"
 #include "tests/support/ScriptedUser.h"
+#include "tests/support/TempFolder.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -29,17 +28,11 @@ const data::Dictionary& testDictionary() {
 class FormCompletion : public testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zemo-ui-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_folder = pattern;
-        auto opened = data::Database::open(m_folder + "/ui.sqlite", testDictionary());
+        auto opened = data::Database::open((m_folder / "ui.sqlite").string(), testDictionary());
         ASSERT_TRUE(opened) << opened.error().text;
         database = std::move(opened).value();
     }
-    void TearDown() override {
-        database.reset();
-        std::filesystem::remove_all(m_folder);
-    }
+    void TearDown() override { database.reset(); }
 
     // Runs the test form on its own thread over that thread's TST record. `current` is the code of
     // the record the caller leaves current (for change and delete).
@@ -78,7 +71,7 @@ protected:
     std::unique_ptr<data::Database> database;
 
 private:
-    std::string m_folder;
+    test_support::TempFolder m_folder{"zemo-ui"};
 };
 
 TEST_F(FormCompletion, InsertWritesTheRecordAndCompletes) {

@@ -5,10 +5,8 @@
 #include "libs/gax40/SecurityStore.h"
 #include "libs/tarv/Library.h"
 #include "platform/ui/KeyCode.h"
+#include "tests/support/TempFolder.h"
 #include "zemo/security/Gax40Service.h"
-
-#include <filesystem>
-#include <unistd.h>
 
 using namespace platform;
 using namespace platform::ui;
@@ -18,9 +16,6 @@ namespace {
 class Gax40ServiceTest : public fixture::SecurityTest {
 protected:
     void SetUp() override {
-        m_folder = std::filesystem::temp_directory_path() / ("zemo_security_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(m_folder);
-        std::filesystem::create_directories(m_folder);
         auto opened = TARV::openDatabase((m_folder / "zemo.sqlite").string());
         ASSERT_TRUE(opened.ok()) << opened.error().text;
         GAX40::SecurityStore store(*TARV::database(), GAX40::PasswordCost::Interactive);
@@ -32,15 +27,12 @@ protected:
         ASSERT_TRUE(store.grant("EQUIPOS", "GAX045", GAX40::Subject::User, "ana", true, {1, 1, 1, 0}).ok());
         ASSERT_TRUE(store.setSheet("EQUIPOS", "ZEMO", "tst:010", "Ficha de la prueba").ok());
     }
-    void TearDown() override {
-        TARV::kill();
-        std::filesystem::remove_all(m_folder);
-    }
+    void TearDown() override { TARV::kill(); }
 
     ZEMO::Gax40Service gax40;
 
 private:
-    std::filesystem::path m_folder;
+    test_support::TempFolder m_folder{"zemo_security"};
 };
 
 TEST_F(Gax40ServiceTest, StoredRightsAndRulesShapeTheWindow) {
