@@ -1,11 +1,10 @@
 #include "host/gateway/Gateway.h"
 
-#include "host/gateway/HttpConnection.h"
+#include "host/gateway/Connections.h"
 #include "host/gateway/HttpText.h"
 
 #include <boost/asio/post.hpp>
 #include <boost/asio/signal_set.hpp>
-#include <boost/beast/ssl.hpp>
 #include <fstream>
 #include <iostream>
 #include <sodium.h>
@@ -152,14 +151,10 @@ void Gateway::accept() {
         boost::system::error_code ignored;
         std::string address = socket.remote_endpoint(ignored).address().to_string();
         boost::beast::tcp_stream stream(std::move(socket));
-        if (m_tls) {
-            using TlsStream = boost::beast::ssl_stream<boost::beast::tcp_stream>;
-            std::make_shared<HttpConnection<TlsStream>>(TlsStream(std::move(stream), *m_tls), *this, address)
-                ->start();
-        } else {
-            std::make_shared<HttpConnection<boost::beast::tcp_stream>>(std::move(stream), *this, address)
-                ->start();
-        }
+        if (m_tls)
+            serveTls(std::move(stream), *m_tls, *this, address);
+        else
+            servePlain(std::move(stream), *this, address);
         accept();
     });
 }
