@@ -54,6 +54,16 @@ const failed = await run([
     const win = page.locator('.window', { hasText: 'Clases de AEAx' });
     await win.waitFor();
     assert.ok(await win.locator('button[data-name="?Insert:3"] img[src="/icons/a.svg"]').count(), 'the insert button has its icon');
+    // The select button is hidden when the list is not choosing: a crafted press is refused by the
+    // session, and the refusal comes back to the page.
+    const select = win.locator('button[data-name="?Select:2"]');
+    assert.ok(await select.evaluate((b) => b.classList.contains('hidden')));
+    const id = Number(await win.getAttribute('data-window'));
+    const number = Number(await select.getAttribute('data-control'));
+    await page.evaluate(([window, control]) => globalThis.zemo.send({ type: 'accept', window, control }), [id, number]);
+    await page.waitForSelector('#statusbar span.refused');
+    assert.match(await page.textContent('#statusbar span.refused'), /no está visible/);
+    assert.equal(await win.count(), 1, 'the window is still open');
     await win.locator('button[data-name="?Close"]').click();
     await win.waitFor({ state: 'detached' });
   }],
