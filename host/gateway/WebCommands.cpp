@@ -1,9 +1,11 @@
 #include "host/gateway/WebCommands.h"
 
+#include "host/AdminCommands.h"
 #include "host/SignOnOptions.h"
 #include "host/gateway/Gateway.h"
 #include "host/gateway/StoredCredentials.h"
 #include "host/session/SessionCommand.h"
+#include "libs/gax40/ProcessStore.h"
 #include "platform/services/INIClass.h"
 
 #include <CLI/CLI.hpp>
@@ -127,6 +129,13 @@ int WebCommands::serve(const std::filesystem::path& module, bool verbose) {
     SignOnOptions signOn;
     if (auto completed = signOn.complete(m_serveData.folder); !completed)
         return fail(completed.error().text);
+    // A fresh database gets its administrator here, so that the first person at the terminal can
+    // sign on; the password goes to standard output once and is never logged.
+    auto security = GAX40::ProcessStore::open();
+    if (!security)
+        return fail(security.error().text);
+    if (auto first = createFirstAdministrator(security->store(), signOn.application); !first)
+        return fail(first.error().text);
     gateway::StoredCredentials credentials(signOn.application, signOn.configuration);
     gateway::Gateway server(std::move(settings), credentials);
     if (auto ran = server.run(); !ran)
