@@ -2,6 +2,7 @@
 // boxes. What to show comes from the server; the user's input goes back to it.
 import { ChildWindow } from './window.js';
 import { FrameView } from './frame.js';
+import { HelpPanel } from './helppanel.js';
 import { MessageBoxes } from './messagebox.js';
 
 const reconnectFor = 60000;
@@ -10,6 +11,7 @@ class App {
   constructor() {
     this.windows = new Map();
     this.boxes = new MessageBoxes((message) => this.send(message));
+    this.help = new HelpPanel(this);
     this.desktop = document.getElementById('desktop');
     this.notice = document.getElementById('notice');
     this.z = 10;
@@ -87,6 +89,9 @@ class App {
       break;
     case 'refused':
       this.refused(message.reason);
+      break;
+    case 'standard':
+      this.help.act(message);
       break;
     case 'noFrame':
       if (![...this.windows.values()].some((w) => w.state.frame)) {

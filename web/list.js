@@ -143,10 +143,12 @@ export class ListView {
     if (event.key in moves && !event.altKey && !event.ctrlKey) {
       event.preventDefault();
       const [row, code] = moves[event.key];
-      // Within the page the highlight moves here; at its edges, and for whole pages, the window is
-      // asked for more rows when it takes the key.
-      const pages = event.key === 'PageDown' || event.key === 'PageUp' || event.key === 'Home' || event.key === 'End';
-      if ((pages && row === at) || row < 1 || row > count) {
+      // Within the page the highlight moves here; at its edges, for a second PgUp/PgDn and for
+      // Home/End (the first and last record, not the page's), the window is asked for other rows
+      // when it takes the key.
+      const ends = event.key === 'Home' || event.key === 'End';
+      const pages = event.key === 'PageDown' || event.key === 'PageUp';
+      if ((ends && this.win.alerted(code)) || (pages && row === at) || row < 1 || row > count) {
         this.win.alertKey(this.number, code);
       } else {
         this.choose(row);

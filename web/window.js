@@ -16,11 +16,7 @@ export class ChildWindow {
     this.element.dataset.window = state.id;
     this.element.dataset.definition = state.definition;
     this.element.setAttribute('role', 'dialog');
-    const [x, y, w, h] = state.at;
-    this.element.style.left = px(x, unitX);
-    this.element.style.top = px(y, unitY);
-    if (w) this.element.style.width = px(w, unitX);
-    if (h) this.element.style.height = `${Math.round(h * unitY) + 40}px`;
+    this.place(state.at);
     this.title = document.createElement('div');
     this.title.className = 'titlebar';
     this.captionText = document.createElement('span');
@@ -46,6 +42,13 @@ export class ChildWindow {
 
   send(message) {
     this.app.send({ ...message, window: this.id });
+  }
+
+  place([x, y, w, h]) {
+    this.element.style.left = px(x, unitX);
+    this.element.style.top = px(y, unitY);
+    if (w) this.element.style.width = px(w, unitX);
+    if (h) this.element.style.height = `${Math.round(h * unitY) + 40}px`;
   }
 
   alerted(code) { return (this.state.alerts || []).includes(code); }
@@ -203,9 +206,10 @@ export class ChildWindow {
   }
 
   update(changes) {
-    for (const key of ['caption', 'status', 'focus', 'alerts', 'statusWidths']) {
+    for (const key of ['caption', 'status', 'focus', 'alerts', 'statusWidths', 'at']) {
       if (key in changes) this.state[key] = changes[key];
     }
+    if ('at' in changes && !this.dragging) this.place(changes.at);
     for (const change of changes.controls || []) {
       const entry = this.controls.get(change.number);
       if (!entry) continue;
@@ -240,7 +244,12 @@ export class ChildWindow {
   }
 
   focusControl(number) {
-    const entry = this.controls.get(number);
+    let entry = this.controls.get(number);
+    // A label takes no focus: as on the desktop, the next control that can take it does.
+    if (entry && ['prompt', 'string', 'group', 'sheet', 'tab'].includes(entry.state.kind)) {
+      entry = [...this.controls.values()].find((e) => e.state.number > number && e.state.visible && e.state.enabled
+        && ['entry', 'text', 'check', 'button', 'list'].includes(e.state.kind));
+    }
     if (!entry || !entry.state.visible || !entry.state.enabled) return;
     if (document.activeElement !== entry.element && !this.app.boxes.any()) entry.element.focus({ preventScroll: true });
   }
@@ -315,11 +324,20 @@ export class ChildWindow {
       down.preventDefault();
       const startX = down.clientX - this.element.offsetLeft;
       const startY = down.clientY - this.element.offsetTop;
+      this.dragging = true;
       const move = (event) => {
         this.element.style.left = `${Math.max(0, event.clientX - startX)}px`;
         this.element.style.top = `${Math.max(0, event.clientY - startY)}px`;
       };
-      const up = () => { window.removeEventListener('mousemove', move); window.removeEventListener('mouseup', up); };
+      // The new place goes to the session in dialog units; the window keeps it when it closes.
+      const up = () => {
+        window.removeEventListener('mousemove', move);
+        window.removeEventListener('mouseup', up);
+        this.dragging = false;
+        const x = Math.round(this.element.offsetLeft / unitX);
+        const y = Math.round(this.element.offsetTop / unitY);
+        if (x !== this.state.at[0] || y !== this.state.at[1]) this.send({ type: 'move', x, y });
+      };
       window.addEventListener('mousemove', move);
       window.addEventListener('mouseup', up);
     });

@@ -72,6 +72,7 @@ const std::string* text(const json& message, const char* name) {
 constexpr std::int64_t largestId = std::numeric_limits<std::int64_t>::max();
 // Control numbers: the window's controls from 1, its menu items from -1 down.
 constexpr int largestControl = 1 << 20;
+constexpr int largestPlace = 32767;
 
 } // namespace
 
@@ -107,6 +108,17 @@ platform::Result<InputMessage> InputMessage::parse(std::string_view raw) {
     input.id = *window;
     if (*type == "close") {
         input.event = Event{EventKind::CloseWindow, *window};
+        return input;
+    }
+    if (*type == "move") {
+        // A place on the desktop, in dialog units: a window is never dragged above or left of it.
+        auto x = integer<int>(message, "x", 0, largestPlace);
+        auto y = integer<int>(message, "y", 0, largestPlace);
+        if (!x || !y)
+            return malformed("posición no válida.");
+        input.event = Event{EventKind::Moved, *window};
+        input.event.key = *x;
+        input.event.row = *y;
         return input;
     }
 

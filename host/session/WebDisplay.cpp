@@ -100,6 +100,15 @@ void WebDisplay::inputRefused(std::uint64_t window, int control, std::string_vie
     refuse(window, control, reason);
 }
 
+void WebDisplay::standardAction(const platform::ui::Window& window, platform::ui::StandardAction action) {
+    json message = {
+        {"type", "standard"}, {"window", window.id()}, {"action", WindowJson::actionName(action)}};
+    if (std::string page = WindowJson::helpPage(window, action); !page.empty())
+        message["page"] = std::move(page);
+    std::lock_guard lock(m_mutex);
+    send(message);
+}
+
 void WebDisplay::refuse(std::uint64_t window, int control, std::string_view reason) {
     send({{"type", "refused"}, {"window", window}, {"control", control}, {"reason", reason}});
 }

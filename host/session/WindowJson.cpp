@@ -14,6 +14,9 @@ using platform::cp1252ToUtf8;
 
 namespace {
 
+constexpr std::string_view topicCharacters =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-";
+
 json geometry(const platform::ui::Geometry& g) {
     return json::array({g.x, g.y, g.width, g.height});
 }
@@ -59,7 +62,9 @@ json columns(const platform::ListFormat& format) {
     return {{"columns", std::move(cols)}, {"groups", std::move(groups)}};
 }
 
-const char* actionName(platform::ui::StandardAction action) {
+} // namespace
+
+const char* WindowJson::actionName(platform::ui::StandardAction action) {
     using platform::ui::StandardAction;
     switch (action) {
     case StandardAction::None:
@@ -79,6 +84,31 @@ const char* actionName(platform::ui::StandardAction action) {
     }
     return "";
 }
+
+std::string WindowJson::helpPage(const platform::ui::Window& window, platform::ui::StandardAction action) {
+    using platform::ui::StandardAction;
+    switch (action) {
+    case StandardAction::Help:
+        // Topics name files, so only a plain name is passed on: anything else shows the contents.
+        if (const std::string& topic = window.definition().help;
+            !topic.empty() && topic.find_first_not_of(topicCharacters) == std::string::npos)
+            return topic;
+        return "index";
+    case StandardAction::HelpIndex:
+        return "index";
+    case StandardAction::HelpSearch:
+        return "buscar";
+    case StandardAction::HelpOnHelp:
+        return "ayuda";
+    case StandardAction::None:
+    case StandardAction::Close:
+    case StandardAction::PrintSetup:
+        break;
+    }
+    return {};
+}
+
+namespace {
 
 const char* iconName(platform::ui::MessageIcon icon) {
     using platform::ui::MessageIcon;
@@ -151,7 +181,7 @@ json WindowJson::window(const platform::ui::Window& window, int thread) {
             {"caption", cp1252ToUtf8(window.caption())},
             {"font", cp1252ToUtf8(d.font)},
             {"help", cp1252ToUtf8(d.help)},
-            {"at", geometry(d.geometry)},
+            {"at", geometry(window.geometry())},
             {"statusWidths", d.statusWidths},
             {"status", texts(window.statusBar())},
             {"focus", window.focus()},

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/ui/StandardAction.h"
+
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace platform::ui {
 class Window;
@@ -20,6 +23,13 @@ public:
     static nlohmann::json window(const platform::ui::Window& window, int thread);
     static nlohmann::json control(const platform::ui::Window& window, const platform::ui::Control& control);
     static nlohmann::json messageBox(const platform::ui::MessageBoxRequest& box);
+
+    // The name the browser knows a standard action by ("help", "printsetup", ...).
+    static const char* actionName(platform::ui::StandardAction action);
+    // The help page (under /help/, without ".html") a help action shows: the window's own topic for
+    // its help button (the contents when it has none), the contents, search or help on help for the
+    // frame's items; empty for the other actions.
+    static std::string helpPage(const platform::ui::Window& window, platform::ui::StandardAction action);
 
     // The members of `after` that differ from `before` (both objects); what the browser must change.
     static nlohmann::json changes(const nlohmann::json& before, const nlohmann::json& after);

@@ -21,6 +21,7 @@ enum class EventKind : std::uint8_t {
     CloseWindow,  // the user or the program asked the window to close
     Answer,       // a message box was answered (`key` holds the button)
     Notify,       // another thread notified the window (`key` holds the code)
+    Moved,        // the user moved the window (`key` and `row` hold its new x and y, in dialog units)
 };
 
 // The text an event may carry, present or not. It reads like std::optional<std::string> but holds a

@@ -234,7 +234,8 @@ bool Window::enabled(int control) const {
 }
 
 Result<void> Window::admit(const Event& event) const {
-    if (event.kind == EventKind::CloseWindow || event.kind == EventKind::Notify)
+    if (event.kind == EventKind::CloseWindow || event.kind == EventKind::Notify ||
+        event.kind == EventKind::Moved)
         return {};
     if (event.kind == EventKind::Answer)
         return refused("No hay ningún mensaje que responder.");

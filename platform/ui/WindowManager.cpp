@@ -175,6 +175,7 @@ Level WindowManager::takeEvent() {
     case EventKind::CloseWindow:
         return takeWindowEvent();
     case EventKind::Answer:
+    case EventKind::Moved:
         break;
     }
     return Level::Benign;
@@ -319,6 +320,14 @@ void WindowManager::dispatch(Event event) {
     case EventKind::NewSelection:
         m_window->setSelected(m_event.control, m_event.row);
         break;
+    case EventKind::Moved: {
+        // Only the place changes: the window keeps its size, and nothing else needs reading again.
+        Geometry at = m_window->geometry();
+        at.x = m_event.key;
+        at.y = m_event.row;
+        m_window->setGeometry(at);
+        return;
+    }
     default:
         break;
     }

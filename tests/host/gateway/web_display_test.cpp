@@ -152,6 +152,7 @@ TEST_F(WebDisplayTest, InputBecomesEventsOnTheWindowsQueue) {
         {R"({"type":"key","window":)" + id + R"(,"control":0,"key":1146})", EventKind::AlertKey, 0, 1146, 0,
          std::nullopt},
         {R"({"type":"close","window":)" + id + "}", EventKind::CloseWindow, 0, 0, 0, std::nullopt},
+        {R"({"type":"move","window":)" + id + R"(,"x":40,"y":0})", EventKind::Moved, 0, 40, 0, std::nullopt},
     };
     for (const Case& c : cases) {
         display.receive(c.message);
@@ -185,6 +186,9 @@ TEST_F(WebDisplayTest, MalformedOrForeignInputIsRefusedBeforeReachingTheWindow) 
         R"({"type":"action","window":)" + id + R"(,"control":6,"action":"drop"})",
         R"({"type":"key","window":)" + id + R"(,"control":0,"key":-1})",
         R"({"type":"select","window":)" + id + R"(,"control":6})",
+        R"({"type":"move","window":)" + id + R"(,"x":-5,"y":10})",
+        R"({"type":"move","window":)" + id + R"(,"x":5})",
+        R"({"type":"move","window":)" + id + R"(,"x":"5","y":10})",
         R"({"type":"explode","window":)" + id + R"(,"control":1})",
         // A window this session does not show, and one with an id too large to be any.
         R"({"type":"accept","window":)" + std::to_string(window->id() + 1000) + R"(,"control":1})",
@@ -199,6 +203,43 @@ TEST_F(WebDisplayTest, MalformedOrForeignInputIsRefusedBeforeReachingTheWindow) 
         EXPECT_EQ(last()["type"], "refused") << message;
         EXPECT_FALSE(last()["reason"].get<std::string>().empty()) << message;
     }
+}
+
+TEST_F(WebDisplayTest, StandardActionsNameTheHelpPageOrPrinting) {
+    using platform::ui::StandardAction;
+    struct Case {
+        StandardAction action;
+        const char* name;
+        const char* page;
+    };
+    // The window has no help topic of its own, so its help button shows the contents.
+    const std::vector<Case> cases{{StandardAction::Help, "help", "index"},
+                                  {StandardAction::HelpIndex, "helpindex", "index"},
+                                  {StandardAction::HelpSearch, "helpsearch", "buscar"},
+                                  {StandardAction::HelpOnHelp, "helponhelp", "ayuda"},
+                                  {StandardAction::PrintSetup, "printsetup", nullptr}};
+    for (const Case& c : cases) {
+        display.standardAction(*window, c.action);
+        json message = last();
+        EXPECT_EQ(message["type"], "standard") << c.name;
+        EXPECT_EQ(message["window"], window->id()) << c.name;
+        EXPECT_EQ(message["action"], c.name);
+        if (c.page) {
+            EXPECT_EQ(message["page"], c.page) << c.name;
+        } else {
+            EXPECT_FALSE(message.contains("page")) << c.name;
+        }
+    }
+}
+
+TEST_F(WebDisplayTest, AMovedWindowIsSentAtItsNewPlace) {
+    window->setGeometry({30, 5, 200, 120});
+    json message = last();
+    EXPECT_EQ(message["type"], "update");
+    EXPECT_EQ(message["at"], json::array({30, 5, 200, 120}));
+    sent.clear();
+    display.resync();
+    EXPECT_EQ(last()["window"]["at"], json::array({30, 5, 200, 120}));
 }
 
 TEST_F(WebDisplayTest, MessageBoxesAreShownAnsweredAndResentOnResync) {

@@ -1,0 +1,104 @@
+// The help panel and the printer set-up note: what the frame's help items, a window's help button
+// and printer set-up show. Help pages are our own static pages under /help/; the panel reads one and
+// shows its text, and links between pages open inside the panel.
+
+const pageName = /^[A-Za-z0-9_-]+$/;
+
+export class HelpPanel {
+  constructor(app) {
+    this.app = app;
+    this.element = document.createElement('aside');
+    this.element.id = 'helppanel';
+    this.element.className = 'helppanel';
+    this.element.hidden = true;
+    this.element.setAttribute('role', 'dialog');
+    this.element.setAttribute('aria-label', 'Ayuda');
+    const title = document.createElement('div');
+    title.className = 'titlebar';
+    this.caption = document.createElement('span');
+    const close = document.createElement('button');
+    close.type = 'button';
+    close.textContent = '×';
+    close.title = 'Cerrar';
+    close.addEventListener('click', () => this.close());
+    title.append(this.caption, close);
+    this.body = document.createElement('div');
+    this.body.className = 'helpbody';
+    this.body.tabIndex = -1;
+    this.element.append(title, this.body);
+    this.element.addEventListener('keydown', (event) => {
+      if (event.key === 'Escape') {
+        event.preventDefault();
+        event.stopPropagation();
+        this.close();
+      }
+    });
+    this.body.addEventListener('click', (event) => {
+      const link = event.target.closest?.('a[href]');
+      if (!link) return;
+      const name = link.getAttribute('href').replace(/\.html$/, '');
+      if (!pageName.test(name)) return;
+      event.preventDefault();
+      this.show(name);
+    });
+    document.body.append(this.element);
+  }
+
+  // Carries out a standard action the session asked for.
+  act(message) {
+    if (message.action === 'printsetup') this.printSetup();
+    else if (message.page) this.show(message.page);
+  }
+
+  async show(page) {
+    if (!pageName.test(page)) return;
+    this.returnTo = this.element.hidden ? document.activeElement : this.returnTo;
+    let html = '';
+    try {
+      const response = await fetch(`/help/${page}.html`, { credentials: 'same-origin' });
+      if (!response.ok) throw new Error(String(response.status));
+      html = await response.text();
+    } catch {
+      this.open('Ayuda', [paragraph('No se encontró la página de ayuda.')], page);
+      return;
+    }
+    const doc = new DOMParser().parseFromString(html, 'text/html');
+    // Only the page's text is taken: no scripts, styles or frames come along.
+    for (const unwanted of doc.body.querySelectorAll('script, style, iframe, object, embed, link')) unwanted.remove();
+    this.open(doc.title || 'Ayuda', [...doc.body.childNodes].map((n) => document.importNode(n, true)), page);
+  }
+
+  printSetup() {
+    this.returnTo = this.element.hidden ? document.activeElement : this.returnTo;
+    const print = document.createElement('button');
+    print.type = 'button';
+    print.textContent = 'Imprimir…';
+    print.addEventListener('click', () => window.print());
+    this.open('Configurar impresora', [
+      paragraph('La impresora, el papel y la orientación se eligen en el cuadro de impresión del navegador (Ctrl+P).'),
+      print,
+    ], 'printsetup');
+  }
+
+  open(caption, nodes, page) {
+    this.caption.textContent = caption;
+    this.body.replaceChildren(...nodes);
+    this.element.dataset.page = page;
+    this.element.hidden = false;
+    this.body.focus({ preventScroll: true });
+    this.body.scrollTop = 0;
+  }
+
+  close() {
+    this.element.hidden = true;
+    const back = this.returnTo;
+    this.returnTo = null;
+    if (back && document.contains(back)) back.focus({ preventScroll: true });
+  }
+}
+
+function paragraph(text) {
+  const p = document.createElement('p');
+  p.textContent = text;
+  return p;
+}
