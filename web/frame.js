@@ -78,7 +78,8 @@ export class FrameView {
   }
 
   key(event) {
-    if (this.app.boxes.any() || this.blocked) return;
+    // A key the window in front already took (its own Alt+letter) does not open a menu as well.
+    if (event.defaultPrevented || this.app.boxes.any() || this.blocked) return;
     const open = [...this.menubar.querySelectorAll('.menu.open')].pop();
     if (event.key === 'Escape' && open) {
       event.preventDefault();

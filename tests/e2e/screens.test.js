@@ -127,6 +127,11 @@ const failed = await run([
     const top = await win.evaluate((el) => el.offsetTop);
     assert.ok(left > 150 && top > 100, `the window was moved (${left}, ${top})`);
     await closeWindow(win);
+    // The place is kept in the data folder's settings, in dialog units.
+    const kept = fs.readFileSync(path.join(gateway.data, 'ZEMO.INI'), 'latin1');
+    const section = kept.match(/^\[qel020\]$([^[]*)/im);
+    assert.ok(section, 'the browse has its section in ZEMO.INI');
+    assert.match(section[1], new RegExp(`^X\\s*=\\s*${Math.round(left / 1.6)}\\s*$`, 'm'), `its x is kept (${section[1].trim()})`);
     win = await openClasses();
     assert.ok(Math.abs(await win.evaluate((el) => el.offsetLeft) - left) <= 2, 'the same left');
     assert.ok(Math.abs(await win.evaluate((el) => el.offsetTop) - top) <= 2, 'the same top');
@@ -140,6 +145,7 @@ const failed = await run([
     await page.keyboard.press('Alt+i');
     const form = page.locator('.window:has(input[data-name="?IND:DESCRIPCION"])');
     await form.waitFor();
+    assert.equal(await page.locator('#menubar .menu.open').count(), 0, 'the button took Alt+I, no menu opened');
     await page.waitForFunction(() => document.activeElement?.dataset.name === '?IND:INDICE');
     await page.keyboard.type('C100');
     await page.keyboard.press('Tab');
