@@ -150,6 +150,9 @@ void Gateway::accept() {
         }
         boost::system::error_code ignored;
         std::string address = socket.remote_endpoint(ignored).address().to_string();
+        // A WebSocket frame is small and answers a keypress: send it at once rather than wait for
+        // the browser to acknowledge the previous segment.
+        socket.set_option(tcp::no_delay(true), ignored);
         boost::beast::tcp_stream stream(std::move(socket));
         if (m_tls)
             serveTls(std::move(stream), *m_tls, *this, address);

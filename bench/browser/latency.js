@@ -1,0 +1,156 @@
+// Keypress to painted list page: starts `zemo serve` on a free loopback port with a fresh data folder
+// filled with the demo data, signs on as the administrator it creates, opens "Clases de AEAx" and
+// presses list keys many times. For each press it takes the time from the keydown event to the
+// list's change in the page (the server's answer applied) and to the frame that paints it, and prints
+// the percentiles of each. Not part of the test suite.
+// Usage: node bench/browser/latency.js [build dir] (default build/run); ZEMO_BENCH_PRESSES=400.
+import { execFileSync, spawn } from 'node:child_process';
+import fs from 'node:fs';
+import net from 'node:net';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const root = path.resolve(here, '../..');
+process.env.ZEMO_BUILD = path.resolve(process.argv[2] || path.join(root, 'build/run'));
+// The browser tests' launcher: Debian's chromium through their playwright-core, with their flags.
+const { browser, zemo } = await import(path.join(root, 'tests/e2e/harness.js'));
+const presses = Number(process.env.ZEMO_BENCH_PRESSES || 400);
+
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const server = net.createServer();
+    server.listen(0, '127.0.0.1', () => {
+      const { port } = server.address();
+      server.close(() => resolve(port));
+    });
+    server.on('error', reject);
+  });
+}
+
+// Starts the gateway on fresh demo data and returns its address and the administrator's password,
+// which it prints on its first start.
+async function serve() {
+  const data = fs.mkdtempSync(path.join(os.tmpdir(), 'zemo-bench-'));
+  execFileSync(zemo, ['demo', '--data', data], { stdio: 'ignore' });
+  const port = await freePort();
+  const child = spawn(zemo, ['serve', '--data', data, '--listen', `127.0.0.1:${port}`],
+    { stdio: ['ignore', 'pipe', 'ignore'] });
+  let out = '';
+  const password = await new Promise((resolve, reject) => {
+    const timer = setTimeout(() => reject(new Error(`zemo serve did not start:\n${out}`)), 30000);
+    child.stdout.on('data', (chunk) => {
+      out += chunk.toString();
+      if (!out.includes('escucha')) return;
+      clearTimeout(timer);
+      const shown = out.match(/con la clave:\s+(\S+)/);
+      if (shown) resolve(shown[1]); else reject(new Error(`no administrator password shown:\n${out}`));
+    });
+    child.on('exit', (code) => { clearTimeout(timer); reject(new Error(`zemo serve ended (${code})`)); });
+  });
+  return {
+    url: `http://127.0.0.1:${port}`, password,
+    async stop() {
+      const ended = new Promise((resolve) => child.on('exit', resolve));
+      child.kill('SIGTERM');
+      await ended;
+      fs.rmSync(data, { recursive: true, force: true });
+    },
+  };
+}
+
+// Installed in the page: a keydown listener (capturing, so it sees the event first) and an observer
+// of the list. A press resolves with the milliseconds from the event to the first change of the list
+// and to the frame after it; null when the list did not change within a second.
+function instrument(list) {
+  let pending = null;
+  window.addEventListener('keydown', (event) => {
+    if (pending) pending.start = event.timeStamp;
+  }, true);
+  new MutationObserver(() => {
+    const press = pending;
+    if (!press || press.start === undefined || press.changed !== undefined) return;
+    press.changed = performance.now();
+    // The animation frame callback runs when the change is about to be painted; the message after
+    // it runs once that frame's work is done.
+    requestAnimationFrame(() => {
+      const channel = new MessageChannel();
+      channel.port1.onmessage = () => {
+        pending = null;
+        press.resolve({ changed: press.changed - press.start, painted: performance.now() - press.start });
+      };
+      channel.port2.postMessage(0);
+    });
+  }).observe(list, { subtree: true, childList: true, attributes: true, characterData: true });
+  globalThis.zemoBench = {
+    arm() {
+      return new Promise((resolve) => {
+        const press = { resolve };
+        pending = press;
+        setTimeout(() => { if (pending === press) { pending = null; resolve(null); } }, 1000);
+      });
+    },
+  };
+}
+
+function percentile(sorted, p) {
+  return sorted[Math.min(sorted.length - 1, Math.ceil((p / 100) * sorted.length) - 1)];
+}
+
+function summary(name, samples) {
+  const sorted = [...samples].sort((a, b) => a - b);
+  const f = (v) => v.toFixed(2).padStart(7);
+  return `${name.padEnd(26)} n=${String(sorted.length).padStart(4)}  p50 ${f(percentile(sorted, 50))} ms` +
+    `  p95 ${f(percentile(sorted, 95))} ms  max ${f(sorted[sorted.length - 1])} ms`;
+}
+
+const gateway = await serve();
+const chrome = await browser();
+try {
+  const page = await chrome.context.newPage();
+  page.setDefaultTimeout(15000);
+  await page.goto(`${gateway.url}/`);
+  await page.fill('#user', 'admin');
+  await page.fill('#password', gateway.password);
+  await Promise.all([page.waitForNavigation(), page.press('#password', 'Enter')]);
+  await page.waitForSelector('#menubar .menu');
+  await page.keyboard.press('Alt+g');
+  await page.keyboard.press('c');
+  const win = page.locator('.window', { hasText: 'Clases de AEAx' });
+  await win.waitFor();
+  const list = win.locator('.list').first();
+  await list.locator('tbody tr').first().waitFor();
+  await list.focus();
+  await list.evaluate(instrument);
+
+  // Home and End go to the server (the list's first and last record); the arrows and PgDn/PgUp move
+  // the highlight within the page, or ask the server for rows at the page's edge.
+  const keys = ['End', 'Home', 'PageDown', 'PageUp', 'ArrowDown', 'ArrowDown', 'ArrowUp', 'End', 'ArrowUp', 'Home'];
+  const results = { changed: [], painted: [] };
+  const byKey = new Map();
+  let unchanged = 0;
+  for (let i = 0; i < presses; i++) {
+    const key = keys[i % keys.length];
+    const armed = page.evaluate(() => globalThis.zemoBench.arm());
+    await page.evaluate(() => 0); // the press is armed before the key is sent
+    await page.keyboard.press(key);
+    const took = await armed;
+    if (!took) { unchanged++; continue; }
+    results.changed.push(took.changed);
+    results.painted.push(took.painted);
+    if (!byKey.has(key)) byKey.set(key, { changed: [], painted: [] });
+    byKey.get(key).changed.push(took.changed);
+    byKey.get(key).painted.push(took.painted);
+  }
+    console.log(`chromium headless, ${presses} presses on "Clases de AEAx", ${unchanged} left the list as it was`);
+  console.log(summary('keydown to list changed', results.changed));
+  console.log(summary('keydown to frame painted', results.painted));
+  for (const [key, samples] of byKey) {
+    console.log(summary(`  ${key}: changed`, samples.changed));
+    console.log(summary(`  ${key}: painted`, samples.painted));
+  }
+} finally {
+  await chrome.close();
+  await gateway.stop();
+}
