@@ -192,6 +192,7 @@ TEST_F(WebDisplayTest, MalformedOrForeignInputIsRefusedBeforeReachingTheWindow) 
         R"({"type":"explode","window":)" + id + R"(,"control":1})",
         // A window this session does not show, and one with an id too large to be any.
         R"({"type":"accept","window":)" + std::to_string(window->id() + 1000) + R"(,"control":1})",
+        R"({"type":"move","window":)" + std::to_string(window->id() + 1000) + R"(,"x":1,"y":1})",
         R"({"type":"close","window":18446744073709551615})",
         R"({"type":"answer","box":1,"button":"yes"})",
     };
