@@ -17,6 +17,32 @@ process.env.ZEMO_BUILD = path.resolve(process.argv[2] || path.join(root, 'build/
 // The browser tests' launcher: Debian's chromium through their playwright-core, with their flags.
 const { browser, zemo } = await import(path.join(root, 'tests/e2e/harness.js'));
 const presses = Number(process.env.ZEMO_BENCH_PRESSES || 400);
+// ZEMO_BENCH_UNTHROTTLED=1 lets chromium draw a frame as soon as there is a change instead of on its
+// 60 Hz clock, which shows how much of the time is spent waiting for the next frame.
+const unthrottled = process.env.ZEMO_BENCH_UNTHROTTLED === '1';
+
+async function launch() {
+  if (!unthrottled) return browser();
+  const { createRequire } = await import('node:module');
+  const { chromium } = createRequire(path.join(root, 'tests/e2e/package.json'))('playwright-core');
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'zemo-profile-'));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim(),
+    headless: true,
+    chromiumSandbox: process.getuid() !== 0,
+    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+      '--disable-component-update', '--disable-sync', '--disable-dev-shm-usage',
+      '--disable-gpu-vsync', '--disable-frame-rate-limit'],
+    viewport: { width: 1280, height: 800 },
+  });
+  return {
+    context,
+    async close() {
+      await context.close();
+      fs.rmSync(profile, { recursive: true, force: true });
+    },
+  };
+}
 
 function freePort() {
   return new Promise((resolve, reject) => {
@@ -106,7 +132,7 @@ function summary(name, samples) {
 }
 
 const gateway = await serve();
-const chrome = await browser();
+const chrome = await launch();
 try {
   const page = await chrome.context.newPage();
   page.setDefaultTimeout(15000);
@@ -143,7 +169,7 @@ try {
     byKey.get(key).changed.push(took.changed);
     byKey.get(key).painted.push(took.painted);
   }
-    console.log(`chromium headless, ${presses} presses on "Clases de AEAx", ${unchanged} left the list as it was`);
+    console.log(`chromium headless${unthrottled ? ', unthrottled frames' : ''}, ${presses} presses on "Clases de AEAx", ${unchanged} left the list as it was`);
   console.log(summary('keydown to list changed', results.changed));
   console.log(summary('keydown to frame painted', results.painted));
   for (const [key, samples] of byKey) {
