@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -20,6 +19,18 @@ std::string readFile(const std::filesystem::path& file) {
     std::ostringstream text;
     text << input.rdbuf();
     return text.str();
+}
+
+// The word after "usuario administrador "admin" con la clave:", or nothing when there is none.
+std::string shownPassword(const std::string& out) {
+    const std::string announcement = "usuario administrador \"admin\" con la clave:";
+    const std::size_t at = out.find(announcement);
+    if (at == std::string::npos)
+        return {};
+    std::istringstream rest(out.substr(at + announcement.size()));
+    std::string word;
+    rest >> word;
+    return word;
 }
 
 struct Served {
@@ -82,10 +93,8 @@ TEST(FirstRun, TheAdministratorsPasswordIsShownOnceAndNeverLogged) {
 
     Served first = serveOnce(data, root);
     ASSERT_TRUE(first.listened) << first.out << first.log;
-    std::smatch found;
-    const std::regex shown("usuario administrador \"admin\" con la clave:\\s+(\\S+)");
-    ASSERT_TRUE(std::regex_search(first.out, found, shown)) << first.out;
-    const std::string password = found[1];
+    const std::string password = shownPassword(first.out);
+    ASSERT_FALSE(password.empty()) << first.out;
     EXPECT_GE(password.size(), 16u);
     EXPECT_EQ(first.log.find(password), std::string::npos) << "the password reached the log";
     // The announcement comes before the address, so it is not lost among later lines.
