@@ -76,6 +76,11 @@ const failed = await run([
     await expectHighlighted(win, 'A001');
     await page.keyboard.press('ArrowDown');
     await expectHighlighted(win, 'A002');
+    // The tab sheet drawn over the list does not take its clicks.
+    await win.locator('.list tr', { hasText: 'A003' }).click();
+    await expectHighlighted(win, 'A003');
+    await page.keyboard.press('ArrowUp');
+    await expectHighlighted(win, 'A002');
     // The first PgDn goes to the foot of the page, the next one to the foot of the next page.
     await page.keyboard.press('PageDown');
     await expectHighlighted(win, 'B004');
