@@ -6,7 +6,6 @@
 // Usage: node bench/browser/latency.js [build dir] (default build/run); ZEMO_BENCH_PRESSES=400.
 import { execFileSync, spawn } from 'node:child_process';
 import fs from 'node:fs';
-import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -15,44 +14,14 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '../..');
 process.env.ZEMO_BUILD = path.resolve(process.argv[2] || path.join(root, 'build/run'));
 // The browser tests' launcher: Debian's chromium through their playwright-core, with their flags.
-const { browser, zemo } = await import(path.join(root, 'tests/e2e/harness.js'));
+const { browser, freePort, zemo } = await import(path.join(root, 'tests/e2e/harness.js'));
 const presses = Number(process.env.ZEMO_BENCH_PRESSES || 400);
 // ZEMO_BENCH_UNTHROTTLED=1 lets chromium draw a frame as soon as there is a change instead of on its
 // 60 Hz clock, which shows how much of the time is spent waiting for the next frame.
 const unthrottled = process.env.ZEMO_BENCH_UNTHROTTLED === '1';
 
-async function launch() {
-  if (!unthrottled) return browser();
-  const { createRequire } = await import('node:module');
-  const { chromium } = createRequire(path.join(root, 'tests/e2e/package.json'))('playwright-core');
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'zemo-profile-'));
-  const context = await chromium.launchPersistentContext(profile, {
-    executablePath: execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim(),
-    headless: true,
-    chromiumSandbox: process.getuid() !== 0,
-    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync', '--disable-dev-shm-usage',
-      '--disable-gpu-vsync', '--disable-frame-rate-limit'],
-    viewport: { width: 1280, height: 800 },
-  });
-  return {
-    context,
-    async close() {
-      await context.close();
-      fs.rmSync(profile, { recursive: true, force: true });
-    },
-  };
-}
-
-function freePort() {
-  return new Promise((resolve, reject) => {
-    const server = net.createServer();
-    server.listen(0, '127.0.0.1', () => {
-      const { port } = server.address();
-      server.close(() => resolve(port));
-    });
-    server.on('error', reject);
-  });
+function launch() {
+  return browser(unthrottled ? ['--disable-gpu-vsync', '--disable-frame-rate-limit'] : []);
 }
 
 // Starts the gateway on fresh demo data and returns its address and the administrator's password,

@@ -13,7 +13,7 @@ if (!build) throw new Error('ZEMO_BUILD must name the build folder');
 export const zemo = path.join(build, 'bin', 'zemo');
 export const artifacts = process.env.ZEMO_ARTIFACTS || path.join(build, 'e2e-artifacts');
 
-function freePort() {
+export function freePort() {
   return new Promise((resolve, reject) => {
     const server = net.createServer();
     server.listen(0, '127.0.0.1', () => {
@@ -64,7 +64,8 @@ function findChromium() {
   throw new Error('chromium is not on PATH');
 }
 
-export async function browser() {
+// `extraArgs` are further chromium flags (the latency benchmark turns the frame clock off).
+export async function browser(extraArgs = []) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'zemo-profile-'));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: findChromium(),
@@ -72,7 +73,7 @@ export async function browser() {
     // Playwright turns the sandbox off unless told otherwise; it only works when not root.
     chromiumSandbox: process.getuid() !== 0,
     args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync', '--disable-dev-shm-usage'],
+      '--disable-component-update', '--disable-sync', '--disable-dev-shm-usage', ...extraArgs],
     viewport: { width: 1280, height: 800 },
   });
   return {
