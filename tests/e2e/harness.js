@@ -113,5 +113,8 @@ export async function run(cases) {
       console.log(`FAIL ${name}\n${error.stack}`);
     }
   }
+  // The closing line test reports read: "signon: 7 passed, 0 failed".
+  const suite = path.basename(process.argv[1] || 'browser').replace(/\.test\.js$/, '');
+  console.log(`${suite}: ${cases.length - failed} passed, ${failed} failed`);
   return failed;
 }
