@@ -73,6 +73,8 @@ constexpr std::int64_t largestId = std::numeric_limits<std::int64_t>::max();
 // Control numbers: the window's controls from 1, its menu items from -1 down.
 constexpr int largestControl = 1 << 20;
 constexpr int largestPlace = 32767;
+// Input numbers stay within what a JavaScript number holds exactly.
+constexpr std::int64_t largestSeq = (std::int64_t{1} << 53) - 1;
 
 } // namespace
 
@@ -159,6 +161,14 @@ platform::Result<InputMessage> InputMessage::parse(std::string_view raw) {
         input.event.key = *key;
     } else {
         return malformed("tipo desconocido.");
+    }
+    // The browser numbers the inputs it shows at once (a list's move) and is told when each one has
+    // been taken, so it can tell a late answer from the last one.
+    if (message.contains("seq")) {
+        auto seq = integer<std::uint64_t>(message, "seq", 1, largestSeq);
+        if (!seq)
+            return malformed("número de entrada no válido.");
+        input.event.input = *seq;
     }
     return input;
 }

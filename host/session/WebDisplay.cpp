@@ -100,6 +100,11 @@ void WebDisplay::inputRefused(std::uint64_t window, int control, std::string_vie
     refuse(window, control, reason);
 }
 
+void WebDisplay::inputTaken(std::uint64_t window, std::uint64_t input) {
+    std::lock_guard lock(m_mutex);
+    send({{"type", "taken"}, {"window", window}, {"seq", input}});
+}
+
 void WebDisplay::standardAction(const platform::ui::Window& window, platform::ui::StandardAction action) {
     json message = {
         {"type", "standard"}, {"window", window.id()}, {"action", WindowJson::actionName(action)}};

@@ -45,6 +45,7 @@ public:
                          std::shared_ptr<platform::EventQueue> replyTo) override;
     void messageBoxClosed(std::uint64_t id) override;
     void inputRefused(std::uint64_t window, int control, std::string_view reason) override;
+    void inputTaken(std::uint64_t window, std::uint64_t input) override;
     // Printer set-up and the help items: the browser shows the help page or its own print dialog.
     void standardAction(const platform::ui::Window& window, platform::ui::StandardAction action) override;
 

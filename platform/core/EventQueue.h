@@ -63,6 +63,9 @@ struct Event {
     int row = 0;
     EventText value;       // Windows-1252 text typed into the control, when there is one
     bool internal = false; // posted by the owner thread itself, not by the display
+    // The display's number for this input, or 0: once the window has taken the event (or refused
+    // it) the display is told, so it knows that what it was sent since answers this input.
+    std::uint64_t input = 0;
 };
 
 // The event queue of one thread. Any thread may post; only the owner waits. The queue knows when its

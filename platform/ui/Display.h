@@ -42,6 +42,10 @@ public:
     // Input that the runtime refused, with the reason for the user (Spanish, UTF-8 like every error
     // text).
     virtual void inputRefused(std::uint64_t window, int control, std::string_view reason) = 0;
+
+    // The window's thread is done with the input the display numbered `input` (Event::input):
+    // everything the event changed has been reported before this call.
+    virtual void inputTaken(std::uint64_t /*window*/, std::uint64_t /*input*/) {}
 };
 
 } // namespace platform::ui

@@ -288,6 +288,17 @@ void WindowManager::post(EventKind kind, int control) {
 
 void WindowManager::dispatch(Event event) {
     Display* display = m_window->display();
+    // However the event ends (taken, refused, or the window closed by it), a numbered input is
+    // reported as taken once everything it changed has reached the display.
+    struct InputTaken {
+        Display* display;
+        std::uint64_t window;
+        std::uint64_t input;
+        ~InputTaken() {
+            if (display && input != 0)
+                display->inputTaken(window, input);
+        }
+    } const taken{display, event.target, event.internal ? 0 : event.input};
     auto refuse = [&](std::string_view reason) {
         if (display && !event.internal)
             display->inputRefused(event.target, event.control, reason);

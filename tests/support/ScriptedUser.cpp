@@ -156,6 +156,16 @@ void ScriptedUser::inputRefused(std::uint64_t, int, std::string_view reason) {
     m_refusals.emplace_back(reason);
 }
 
+void ScriptedUser::inputTaken(std::uint64_t window, std::uint64_t input) {
+    std::lock_guard lock(m_mutex);
+    m_taken.emplace_back(window, input);
+}
+
+std::vector<std::pair<std::uint64_t, std::uint64_t>> ScriptedUser::takeTakenInputs() {
+    std::lock_guard lock(m_mutex);
+    return std::exchange(m_taken, {});
+}
+
 void ScriptedUser::snapshot(const platform::ui::Window& window) {
     auto found = m_windows.find(window.id());
     if (found == m_windows.end())

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace test_support {
@@ -51,6 +52,10 @@ public:
     void messageBoxClosed(std::uint64_t id) override;
     void standardAction(const platform::ui::Window& window, platform::ui::StandardAction action) override;
     void inputRefused(std::uint64_t window, int control, std::string_view reason) override;
+    void inputTaken(std::uint64_t window, std::uint64_t input) override;
+
+    // The numbered inputs the runtime reported as taken since the last call, as (window, input).
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> takeTakenInputs();
 
     // The standard items the runtime asked the display to carry out, oldest first.
     std::vector<platform::ui::StandardAction> takeStandardActions();
@@ -73,6 +78,7 @@ private:
     std::map<std::uint64_t, Shown> m_windows;
     std::map<std::uint64_t, Box> m_boxes;
     std::vector<std::string> m_refusals;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> m_taken;
     std::vector<platform::ui::StandardAction> m_standardActions;
     std::uint64_t m_order = 0;
 };

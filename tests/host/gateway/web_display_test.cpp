@@ -135,6 +135,7 @@ TEST_F(WebDisplayTest, InputBecomesEventsOnTheWindowsQueue) {
         int key;
         int row;
         std::optional<std::string> value;
+        std::uint64_t input = 0;
     };
     const int entry = number("?TST:CODIGO");
     const std::vector<Case> cases{
@@ -153,6 +154,11 @@ TEST_F(WebDisplayTest, InputBecomesEventsOnTheWindowsQueue) {
          std::nullopt},
         {R"({"type":"close","window":)" + id + "}", EventKind::CloseWindow, 0, 0, 0, std::nullopt},
         {R"({"type":"move","window":)" + id + R"(,"x":40,"y":0})", EventKind::Moved, 0, 40, 0, std::nullopt},
+        // A numbered input: the number travels with the event, to be reported once it is taken.
+        {R"({"type":"select","window":)" + id + R"(,"control":6,"row":2,"seq":9007199254740991})",
+         EventKind::NewSelection, 6, 0, 2, std::nullopt, 9007199254740991u},
+        {R"({"type":"key","window":)" + id + R"(,"control":6,"key":34,"seq":1})", EventKind::AlertKey, 6, 34,
+         0, std::nullopt, 1},
     };
     for (const Case& c : cases) {
         display.receive(c.message);
@@ -168,6 +174,7 @@ TEST_F(WebDisplayTest, InputBecomesEventsOnTheWindowsQueue) {
             EXPECT_EQ(*events[0].value, *c.value) << c.message;
         }
         EXPECT_FALSE(events[0].internal) << c.message;
+        EXPECT_EQ(events[0].input, c.input) << c.message;
     }
 }
 
@@ -190,6 +197,9 @@ TEST_F(WebDisplayTest, MalformedOrForeignInputIsRefusedBeforeReachingTheWindow) 
         R"({"type":"move","window":)" + id + R"(,"x":5})",
         R"({"type":"move","window":)" + id + R"(,"x":"5","y":10})",
         R"({"type":"explode","window":)" + id + R"(,"control":1})",
+        R"({"type":"key","window":)" + id + R"(,"control":6,"key":34,"seq":0})",
+        R"({"type":"key","window":)" + id + R"(,"control":6,"key":34,"seq":"3"})",
+        R"({"type":"key","window":)" + id + R"(,"control":6,"key":34,"seq":9007199254740992})",
         // A window this session does not show, and one with an id too large to be any.
         R"({"type":"accept","window":)" + std::to_string(window->id() + 1000) + R"(,"control":1})",
         R"({"type":"move","window":)" + std::to_string(window->id() + 1000) + R"(,"x":1,"y":1})",

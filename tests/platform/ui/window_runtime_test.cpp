@@ -146,6 +146,30 @@ TEST_F(WindowRuntime, RefusesInputTheUserCannotGive) {
     EXPECT_EQ(run.finish(), Response::Cancelled);
 }
 
+TEST_F(WindowRuntime, NumberedInputsAreReportedOnceTakenOrRefused) {
+    ScriptedRun run = user.start([] { return fixture::runTestWindow(); });
+    const std::uint64_t id = run.top().id;
+    const int entry = run.top().control("?TST:CODIGO").number;
+    Event typed{EventKind::Accepted, id, entry};
+    typed.value = std::string("QZ");
+    typed.input = 7;
+    run.post(typed);
+    EXPECT_EQ(run.top().control("?TST:CODIGO").value, "QZ") << "reported after what it changed";
+    Event unknown{EventKind::Accepted, id, 999};
+    unknown.input = 8;
+    run.post(unknown);
+    Event plain{EventKind::Accepted, id, entry}; // not numbered: nothing to report
+    run.post(plain);
+    Event elsewhere{EventKind::Accepted, 987654, 1};
+    elsewhere.input = 9;
+    run.post(elsewhere);
+    using Taken = std::pair<std::uint64_t, std::uint64_t>;
+    EXPECT_THAT(user.takeTakenInputs(), ElementsAre(Taken{id, 7}, Taken{id, 8}, Taken{987654, 9}));
+    EXPECT_EQ(run.takeRefusals().size(), 2u);
+    run.press("?Salir");
+    EXPECT_EQ(run.finish(), Response::Cancelled);
+}
+
 TEST_F(WindowRuntime, OnlyTheTopWindowOfAThreadTakesInput) {
     ScriptedRun run = user.start([] { return fixture::runTestWindow(); });
     auto outer = run.top();
