@@ -7,6 +7,8 @@
 #include "platform/core/Cp1252.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -43,6 +45,36 @@ CLI::App* addProcedure(CLI::App* command, std::string& procedure) {
         ->add_option("--procedure", procedure, "The procedure's security name: qel010, qel020f, GAX045, ...")
         ->required();
     return command;
+}
+
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+    return std::ranges::equal(a, b, [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+// Rights and rules are looked up by the exact security name a window asks with, so a name that is
+// not one of the module's would be stored and never apply. Such a name is refused, and one that
+// differs only by case is answered with the right spelling rather than changed behind the user's back.
+platform::Result<void> checkProcedure(std::string_view name) {
+    const auto& known = GAX40::moduleProcedures;
+    if (std::ranges::find(known, name) != known.end())
+        return {};
+    const auto similar =
+        std::ranges::find_if(known, [name](std::string_view each) { return sameIgnoringCase(each, name); });
+    if (similar != known.end()) {
+        return platform::makeError(platform::ErrorCategory::InvalidValue,
+                                   "El procedimiento \"" + std::string(name) +
+                                       "\" no existe (los nombres distinguen mayúsculas y minúsculas); "
+                                       "¿quiso decir \"" +
+                                       std::string(*similar) + "\"?");
+    }
+    std::string list;
+    for (std::string_view each : known)
+        list += (list.empty() ? "" : ", ") + std::string(each);
+    return platform::makeError(platform::ErrorCategory::InvalidValue,
+                               "El procedimiento \"" + std::string(name) +
+                                   "\" no existe. Los procedimientos son: " + list + ".");
 }
 
 platform::Result<std::string> readAll(const std::string& file) {
@@ -147,7 +179,21 @@ bool AdminCommands::parsed() const {
     return m_admin->parsed();
 }
 
+bool AdminCommands::namesModuleProcedure() const {
+    for (const CLI::App* command :
+         {m_grant, m_revoke, m_rights, m_rulesList, m_rulesSet, m_rulesRemove, m_rulesFlag}) {
+        if (command->parsed())
+            return true;
+    }
+    return false;
+}
+
 int AdminCommands::run() {
+    // Checked before the database is opened: a refused command leaves no trace.
+    if (namesModuleProcedure()) {
+        if (auto known = checkProcedure(m_procedure); !known)
+            return fail(known.error());
+    }
     if (auto completed = m_signOn.complete(m_data.folder); !completed)
         return fail(completed.error());
     if (auto prepared = m_data.prepare(); !prepared)

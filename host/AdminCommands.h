@@ -41,6 +41,10 @@ private:
         std::string module;
     };
 
+    // Whether the chosen command works on a procedure's rights or rules, which only the module's
+    // own procedures have.
+    bool namesModuleProcedure() const;
+
     int runOn(GAX40::SecurityStore& store);
     int runUsers(GAX40::SecurityStore& store, const Names& names);
     int runGrants(GAX40::SecurityStore& store, const Names& names);

@@ -1,56 +1,15 @@
-#include <array>
-#include <cstdio>
-#include <cstdlib>
+#include "HostTest.h"
+
 #include <filesystem>
 #include <fstream>
-#include <gtest/gtest.h>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
-struct Ran {
-    int status = -1;
-    std::string out; // standard output only; the log goes to standard error
-};
+using hosttest::Ran;
+using hosttest::runZemo;
 
-// Runs the program with `arguments` (already quoted for the shell) and collects its output.
-Ran runZemo(const std::string& arguments) {
-    Ran ran;
-    const std::string command = std::string("'") + ZEMO_PROGRAM + "' " + arguments + " 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return ran;
-    std::array<char, 4096> buffer{};
-    std::size_t read = 0;
-    while ((read = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-        ran.out.append(buffer.data(), read);
-    const int status = pclose(pipe);
-    ran.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return ran;
-}
-
-class Host : public ::testing::Test {
-protected:
-    void SetUp() override {
-        // The commands must use the SQLite file of the folder they are given.
-        unsetenv("ZEMO_DATABASE");
-        unsetenv("ZEMO_MODULE");
-        root = std::filesystem::temp_directory_path() /
-               ("zemo-host-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(root);
-        std::filesystem::create_directories(root);
-        // Loading the module opens its own settings file in ZEMO_DATA; keep it out of the build tree.
-        setenv("ZEMO_DATA", root.c_str(), 1);
-    }
-    void TearDown() override { std::filesystem::remove_all(root); }
-
-    std::string data(const std::string& name) const { return "--data '" + (root / name).string() + "'"; }
-
-    std::filesystem::path root;
-};
+using Host = hosttest::HostTest;
 
 TEST_F(Host, ProceduresPrintsTheExportedNamesInOrder) {
     Ran ran = runZemo("procedures");
