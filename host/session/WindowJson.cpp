@@ -134,6 +134,14 @@ json texts(const std::vector<std::string>& items) {
     return out;
 }
 
+// A list's rows, each an array of its texts.
+json rowTexts(const std::vector<std::vector<std::string>>& rows) {
+    json out = json::array();
+    for (const auto& row : rows)
+        out.push_back(texts(row));
+    return out;
+}
+
 } // namespace
 
 json WindowJson::control(const platform::ui::Window& window, const platform::ui::Control& c) {
@@ -159,10 +167,11 @@ json WindowJson::control(const platform::ui::Window& window, const platform::ui:
     if (c.kind == platform::ui::ControlKind::List) {
         if (c.columns)
             out["format"] = columns(*c.columns);
-        json rows = json::array();
-        for (const auto& row : c.rows)
-            rows.push_back(texts(row));
-        out["rows"] = std::move(rows);
+        out["rows"] = rowTexts(c.rows);
+        out["before"] = rowTexts(c.rowsBefore);
+        out["after"] = rowTexts(c.rowsAfter);
+        out["first"] = rowTexts(c.firstRows);
+        out["last"] = rowTexts(c.lastRows);
         out["actions"] = c.listActions;
     }
     return out;

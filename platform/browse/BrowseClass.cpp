@@ -248,7 +248,7 @@ Level BrowseClass::fetch(FetchDirection direction) {
         return m_view->primary().report(done.error());
     }
     m_loaded = true;
-    fillQueue();
+    fillQueue(*m_queue);
     if (m_wantedRow != 0) {
         for (std::size_t row = 0; row < m_queue->size(); ++row) {
             if (data::positions::rowId(m_queue->position(row)) == m_wantedRow)
@@ -266,14 +266,14 @@ Level BrowseClass::fetch(FetchDirection direction) {
     return loadHighlighted();
 }
 
-void BrowseClass::fillQueue() {
+void BrowseClass::fillQueue(ListQueue& queue) {
     const data::ViewPage& page = m_view->page();
-    m_queue->clear();
+    queue.clear();
     std::size_t const columns = std::min(page.columns(), m_fieldValues.size());
     for (std::size_t row = 0; row < page.size(); ++row) {
-        std::size_t const at = m_queue->append();
+        std::size_t const at = queue.append();
         for (std::size_t column = 0; column < columns; ++column) {
-            FieldRef value = m_queue->value(at, m_fieldValues[column]);
+            FieldRef value = queue.value(at, m_fieldValues[column]);
             if (page.isNull(row, column))
                 continue;
             switch (value.type) {
@@ -303,22 +303,22 @@ void BrowseClass::fillQueue() {
             }
             }
         }
-        m_queue->setPosition(at, page.position(row));
+        queue.setPosition(at, page.position(row));
     }
 }
 
-std::vector<std::string> BrowseClass::displayRow(std::size_t row) const {
+std::vector<std::string> BrowseClass::displayRow(const ListQueue& queue, std::size_t row) const {
     std::vector<std::string> cells;
     const ui::Control* list = model().control(m_listControl);
     if (!list || !list->columns)
         return cells;
     const auto& columns = list->columns->columns();
     for (std::size_t column = 0; column < columns.size(); ++column) {
-        if (column >= m_queue->values()) {
+        if (column >= queue.values()) {
             cells.emplace_back();
             continue;
         }
-        FieldRef value = m_queue->value(row, column);
+        FieldRef value = queue.value(row, column);
         if (columns[column].picture)
             cells.push_back(columns[column].picture->format(value));
         else if (value.type == FieldType::Text)
@@ -329,13 +329,71 @@ std::vector<std::string> BrowseClass::displayRow(std::size_t row) const {
     return cells;
 }
 
+BrowseClass::Rows BrowseClass::displayRows(const ListQueue& queue) const {
+    Rows rows;
+    rows.reserve(queue.size());
+    for (std::size_t row = 0; row < queue.size(); ++row)
+        rows.push_back(displayRow(queue, row));
+    return rows;
+}
+
 void BrowseClass::show() {
-    std::vector<std::vector<std::string>> rows;
-    rows.reserve(m_queue->size());
-    for (std::size_t row = 0; row < m_queue->size(); ++row)
-        rows.push_back(displayRow(row));
+    Rows rows = displayRows(*m_queue);
+    Neighbours around = readNeighbours(rows);
     model().setRows(m_listControl, std::move(rows));
     model().setSelected(m_listControl, m_highlight);
+    model().setNeighbours(m_listControl, std::move(around.before), std::move(around.after),
+                          std::move(around.first), std::move(around.last));
+}
+
+std::optional<BrowseClass::Rows> BrowseClass::neighbourRows(const Result<void>& read) {
+    if (!read)
+        return std::nullopt;
+    if (m_neighbours.values() != m_queue->values()) {
+        m_neighbours = ListQueue();
+        for (std::size_t value = 0; value < m_queue->values(); ++value)
+            m_neighbours.addValue(m_queue->type(value), m_queue->valueSize(value));
+    }
+    fillQueue(m_neighbours);
+    return displayRows(m_neighbours);
+}
+
+BrowseClass::Neighbours BrowseClass::readNeighbours(const Rows& visible) {
+    // The neighbours only help a display show a move sooner; when one cannot be read the display
+    // waits for the window's answer instead, so a failure here is neither reported nor fatal.
+    if (m_queue->empty())
+        return {};
+    std::size_t const rows = m_pageRows;
+    auto before = neighbourRows(m_view->pageBefore(m_queue->position(0), rows));
+    if (!before)
+        return {};
+    auto after = neighbourRows(m_view->pageAfter(m_queue->position(m_queue->size() - 1), rows));
+    if (!after)
+        return {};
+    // Less than a page on a side means that side's end page is already in hand.
+    std::optional<Rows> first;
+    if (before->size() < rows) {
+        Rows leading = *before;
+        leading.insert(leading.end(), visible.begin(), visible.end());
+        leading.resize(std::min(leading.size(), rows));
+        first = std::move(leading);
+    } else {
+        first = neighbourRows(m_view->firstPage(rows));
+    }
+    std::optional<Rows> last;
+    if (after->size() < rows) {
+        Rows trailing = visible;
+        trailing.insert(trailing.end(), after->begin(), after->end());
+        trailing.erase(trailing.begin(),
+                       trailing.begin() +
+                           static_cast<std::ptrdiff_t>(trailing.size() - std::min(trailing.size(), rows)));
+        last = std::move(trailing);
+    } else {
+        last = neighbourRows(m_view->lastPage(rows));
+    }
+    if (!first || !last)
+        return {};
+    return {std::move(*before), std::move(*after), std::move(*first), std::move(*last)};
 }
 
 Level BrowseClass::loadHighlighted() {

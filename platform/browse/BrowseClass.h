@@ -5,6 +5,7 @@
 #include "platform/core/FieldRef.h"
 #include "platform/core/Level.h"
 #include "platform/core/Requests.h"
+#include "platform/core/Result.h"
 #include "platform/data/TableDef.h"
 #include "platform/ui/ListAction.h"
 #include "platform/ui/WindowComponent.h"
@@ -115,9 +116,10 @@ public:
     std::size_t pageRows() const { return m_pageRows; }
     void setPageRows(std::size_t rows) { m_pageRows = rows == 0 ? 1 : rows; }
 
-    // The texts a queue row shows, one per column of the list's format: each row value formatted by
-    // its column's picture. A list whose columns do not match its values one to one overrides it.
-    virtual std::vector<std::string> displayRow(std::size_t row) const;
+    // The texts a row of `queue` (the visible rows or a page around them) shows, one per column of
+    // the list's format: each row value formatted by its column's picture. A list whose columns do
+    // not match its values one to one overrides it.
+    virtual std::vector<std::string> displayRow(const ListQueue& queue, std::size_t row) const;
 
     Level takeEvent(ui::WindowManager& window, const Event& event) override;
     void reset(ui::WindowManager& window, bool force) override;
@@ -130,6 +132,14 @@ private:
         const data::RelationManager* own = nullptr;
         const data::RelationManager* related = nullptr;
     };
+    using Rows = std::vector<std::vector<std::string>>;
+    // The pages around the visible rows, as Control::rowsBefore and the rest.
+    struct Neighbours {
+        Rows before;
+        Rows after;
+        Rows first;
+        Rows last;
+    };
     struct SortOrder {
         const data::KeyDef* key = nullptr;
         std::optional<Range> range;
@@ -140,8 +150,12 @@ private:
     std::optional<std::size_t> primaryField(FieldRef field) const;
     void applyOrder();
     Level readAround(std::int64_t rowId);
-    void fillQueue();
+    void fillQueue(ListQueue& queue);
+    Rows displayRows(const ListQueue& queue) const;
     void show();
+    Neighbours readNeighbours(const Rows& visible);
+    // The rows of a neighbour page just read, formatted; nothing when the read failed.
+    std::optional<Rows> neighbourRows(const Result<void>& read);
     Level loadHighlighted();
     void primeRange();
     void updateActions();
@@ -156,6 +170,7 @@ private:
     int m_listControl = 0;
     data::ViewManager* m_view = nullptr;
     ListQueue* m_queue = nullptr;
+    ListQueue m_neighbours; // a page around the visible rows while it is formatted, shaped as m_queue
     data::RelationManager* m_relation = nullptr;
     ui::WindowManager* m_window = nullptr;
     std::vector<SortOrder> m_orders;

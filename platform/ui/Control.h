@@ -47,6 +47,11 @@ struct Control {
     std::string format;
     std::optional<ListFormat> columns; // `format` parsed, once the window is open
     std::vector<std::vector<std::string>> rows;
+    // Lists: the rows around the visible ones, so a display can show a move at once and let the
+    // window's answer confirm it: up to a page before the first visible row (in list order, so the
+    // nearest is last), up to a page after the last (nearest first), and the list's first and last
+    // pages. All empty when the list is empty.
+    std::vector<std::vector<std::string>> rowsBefore, rowsAfter, firstRows, lastRows;
     int selected = 0;
     std::uint8_t listActions = 0;
     // A list's context menu: the texts of its items, one per action it offers there; empty for none.

@@ -173,6 +173,22 @@ void Window::setRows(int control, std::vector<std::vector<std::string>> rows) {
     }
 }
 
+void Window::setNeighbours(int control, std::vector<std::vector<std::string>> before,
+                           std::vector<std::vector<std::string>> after,
+                           std::vector<std::vector<std::string>> first,
+                           std::vector<std::vector<std::string>> last) {
+    Control* c = mutableControl(control);
+    if (!c)
+        return;
+    // Every one is assigned (no short-circuit), and the display hears of them once.
+    bool changedAny = assign(c->rowsBefore, std::move(before));
+    changedAny = assign(c->rowsAfter, std::move(after)) || changedAny;
+    changedAny = assign(c->firstRows, std::move(first)) || changedAny;
+    changedAny = assign(c->lastRows, std::move(last)) || changedAny;
+    if (changedAny)
+        changed(*c);
+}
+
 void Window::withdraw(int control, ListAction action) {
     if (const Control* c = this->control(control))
         setListActions(control,

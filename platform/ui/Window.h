@@ -74,6 +74,12 @@ public:
     void setRequired(int control, bool required);
     void setRows(int control, std::vector<std::vector<std::string>> rows);
     void setSelected(int control, int selected);
+    // A list's rows around its visible ones (Control::rowsBefore and the rest); the display hears
+    // of them only when one of the four changed.
+    void setNeighbours(int control, std::vector<std::vector<std::string>> before,
+                       std::vector<std::vector<std::string>> after,
+                       std::vector<std::vector<std::string>> first,
+                       std::vector<std::vector<std::string>> last);
     void setListActions(int control, std::uint8_t actions);
     void setPopup(int control, std::vector<std::string> items);
     void withdraw(int control, ListAction action);

@@ -11,6 +11,21 @@ namespace test_support {
 
 using platform::cp1252ToUtf8;
 
+namespace {
+
+std::vector<std::vector<std::string>> utf8Rows(const std::vector<std::vector<std::string>>& rows) {
+    std::vector<std::vector<std::string>> out;
+    for (const auto& row : rows) {
+        std::vector<std::string> cells;
+        for (const std::string& cell : row)
+            cells.push_back(cp1252ToUtf8(cell));
+        out.push_back(std::move(cells));
+    }
+    return out;
+}
+
+} // namespace
+
 ScriptedRun ScriptedUser::start(std::function<platform::Response()> procedure) {
     auto result = std::make_shared<std::optional<platform::Response>>();
     auto thread = platform::ProcedureThread::start([this, result, procedure = std::move(procedure)] {
@@ -194,12 +209,11 @@ void ScriptedUser::snapshot(const platform::ui::Window& window) {
         c.readOnly = control.readOnly;
         c.visible = window.visible(control.number);
         c.enabled = window.enabled(control.number);
-        for (const auto& row : control.rows) {
-            std::vector<std::string> cells;
-            for (const std::string& cell : row)
-                cells.push_back(cp1252ToUtf8(cell));
-            c.rows.push_back(std::move(cells));
-        }
+        c.rows = utf8Rows(control.rows);
+        c.rowsBefore = utf8Rows(control.rowsBefore);
+        c.rowsAfter = utf8Rows(control.rowsAfter);
+        c.firstRows = utf8Rows(control.firstRows);
+        c.lastRows = utf8Rows(control.lastRows);
         c.selected = control.selected;
         c.listActions = control.listActions;
         for (const std::string& item : control.popup)

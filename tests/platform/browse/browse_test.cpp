@@ -4,6 +4,8 @@
 #include "tests/support/ScriptedRun.h"
 #include "tests/support/ScriptedUser.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -367,6 +369,100 @@ TEST_P(BrowseTest, EmptyTableShowsEmptyListsWithNothingToChange) {
     EXPECT_EQ(run.top().id, browse);
     run.close();
     run.finish();
+}
+
+using Rows = std::vector<std::vector<std::string>>;
+
+// Rows `from` to `to` (from 0, `to` excluded, both clipped to the list) of a list of `codes`.
+Rows slice(const Rows& all, std::ptrdiff_t from, std::ptrdiff_t to) {
+    auto const size = static_cast<std::ptrdiff_t>(all.size());
+    from = std::clamp<std::ptrdiff_t>(from, 0, size);
+    to = std::clamp<std::ptrdiff_t>(to, from, size);
+    return Rows(all.begin() + from, all.begin() + to);
+}
+
+// Adds parents P01, P02... named n01, n02... to `all` (the upper list's rows) until it has `count`.
+void addParents(Tables& tables, Rows& all, std::size_t count) {
+    while (all.size() < count) {
+        std::size_t const i = all.size() + 1;
+        std::string const number = (i < 10 ? "0" : "") + std::to_string(i);
+        tables.addPar("P" + number, "n" + number);
+        all.push_back({"P" + number, "n" + number});
+    }
+}
+
+TEST_P(BrowseTest, PublishesThePagesAroundTheVisibleRows) {
+    constexpr std::ptrdiff_t page = 5;
+    Rows all;
+    addParents(*tables, all, 30);
+    BrowseOptions options;
+    options.pageRows = page;
+    ScriptedRun run = start(options);
+    run.focus("?BROWSE:1");
+
+    struct Step {
+        std::vector<int> keys;
+        std::ptrdiff_t firstVisible; // from 0
+        std::string highlighted;
+    };
+    const std::vector<Step> steps{
+        {{}, 0, "P01"},
+        {{KeyCode::PageDown}, 5, "P06"},                                          // a full page after
+        {{KeyCode::Down, KeyCode::Down, KeyCode::Down, KeyCode::Down}, 5, "P10"}, // inside the page
+        {{KeyCode::Down}, 6, "P11"}, // a row down at the last row
+        {{KeyCode::Up, KeyCode::Up, KeyCode::Up, KeyCode::Up, KeyCode::Up}, 5, "P06"}, // a row up
+        {{KeyCode::End}, 25, "P30"},
+        {{KeyCode::PageUp, KeyCode::PageUp, KeyCode::Down}, 16, "P21"},
+        {{KeyCode::PageDown}, 21, "P26"}, // exactly a page left after the visible rows
+        {{KeyCode::PageDown}, 25, "P30"}, // less than a page left: the last page
+        {{KeyCode::Home, KeyCode::Down, KeyCode::Down, KeyCode::Down, KeyCode::Down, KeyCode::Down},
+         1,
+         "P06"},
+        {{KeyCode::PageUp}, 0, "P01"}, // less than a page before: the first page
+    };
+    for (const Step& step : steps) {
+        for (int key : step.keys)
+            run.pressKey(key);
+        ControlView list = upper(run);
+        std::ptrdiff_t const at = step.firstVisible;
+        std::string const where = "at row " + std::to_string(at) + " highlighting " + step.highlighted;
+        EXPECT_EQ(list.rows, slice(all, at, at + page)) << where;
+        EXPECT_EQ(highlightedCell(list), step.highlighted) << where;
+        EXPECT_EQ(list.rowsBefore, slice(all, at - page, at)) << where;
+        EXPECT_EQ(list.rowsAfter, slice(all, at + page, at + 2 * page)) << where;
+        EXPECT_EQ(list.firstRows, slice(all, 0, page)) << where;
+        EXPECT_EQ(list.lastRows, slice(all, 30 - page, 30)) << where;
+        // The neighbour reads leave the highlighted row the current record.
+        EXPECT_EQ(run.top().control("?PAR:CODE").value, step.highlighted) << where;
+    }
+    run.close();
+    run.finish();
+    EXPECT_EQ(*current, "P01");
+}
+
+TEST_P(BrowseTest, ListOfAtMostAPageHasNothingAroundIt) {
+    Rows all;
+    for (std::size_t count : {0, 3, 5}) {
+        SCOPED_TRACE(std::to_string(count) + " rows");
+        addParents(*tables, all, count);
+        BrowseOptions options;
+        options.pageRows = 5;
+        ScriptedRun run = start(options);
+        for (int key : {0, KeyCode::PageDown, KeyCode::End}) {
+            if (key != 0) {
+                run.focus("?BROWSE:1");
+                run.pressKey(key);
+            }
+            ControlView list = upper(run);
+            EXPECT_EQ(list.rows, all);
+            EXPECT_TRUE(list.rowsBefore.empty());
+            EXPECT_TRUE(list.rowsAfter.empty());
+            EXPECT_EQ(list.firstRows, all);
+            EXPECT_EQ(list.lastRows, all);
+        }
+        run.close();
+        run.finish();
+    }
 }
 
 ZEMO_ENGINES(BrowseTest);
