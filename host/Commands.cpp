@@ -67,15 +67,18 @@ int checkModule(const std::filesystem::path& module, const DataOptions& data) {
 int fillDemo(const DataOptions& data, bool ifEmpty) {
     if (auto prepared = data.prepare(); !prepared)
         return fail(prepared.error());
-    auto written = TARV::fillDemoData();
-    if (!written) {
-        // Denied is the refusal of a database that already holds data.
-        if (ifEmpty && written.error().category == platform::ErrorCategory::Denied) {
+    if (ifEmpty) {
+        auto full = TARV::holdsData();
+        if (!full)
+            return fail(full.error());
+        if (full.value()) {
             std::cout << "The database already holds data; left as it is.\n";
             return 0;
         }
-        return fail(written.error());
     }
+    auto written = TARV::fillDemoData();
+    if (!written)
+        return fail(written.error());
     std::cout << "Demo data written: " << written.value() << " records.\n";
     return 0;
 }

@@ -301,6 +301,8 @@ platform::Result<void> writeLinks(Writer& writer) {
     return {};
 }
 
+} // namespace
+
 platform::Result<bool> holdsData() {
     for (const TableEntry& entry : tables()) {
         platform::data::ViewManager view(entry.access());
@@ -314,8 +316,6 @@ platform::Result<bool> holdsData() {
     }
     return false;
 }
-
-} // namespace
 
 platform::Result<std::size_t> fillDemoData() {
     auto full = holdsData();

@@ -13,4 +13,8 @@ namespace TARV {
 // record. Everything goes in one transaction. Returns the number of records written.
 platform::Result<std::size_t> fillDemoData();
 
+// Whether any table holds a record: what makes fillDemoData refuse. Reads one row of each table at
+// most.
+platform::Result<bool> holdsData();
+
 } // namespace TARV

@@ -41,7 +41,12 @@ TEST_F(Host, RefusesWhatItCannotDo) {
 TEST_F(Host, DemoDataExportsAndImportsIntoAnotherDatabase) {
     ASSERT_EQ(runZemo("demo " + data("a")).status, 0);
     EXPECT_NE(runZemo("demo " + data("a")).status, 0) << "demo data written over existing data";
-    EXPECT_EQ(runZemo("demo --if-empty " + data("a")).status, 0);
+    Ran kept = runZemo("demo --if-empty " + data("a"));
+    EXPECT_EQ(kept.status, 0) << kept.err;
+    EXPECT_NE(kept.out.find("left as it is"), std::string::npos) << kept.out;
+    Ran filled = runZemo("demo --if-empty " + data("c"));
+    EXPECT_EQ(filled.status, 0) << filled.err;
+    EXPECT_NE(filled.out.find("Demo data written"), std::string::npos) << "an empty database was not filled";
 
     Ran exported = runZemo("export POL " + data("a"));
     ASSERT_EQ(exported.status, 0);
@@ -51,6 +56,10 @@ TEST_F(Host, DemoDataExportsAndImportsIntoAnotherDatabase) {
 
     ASSERT_EQ(runZemo("import POL '" + file.string() + "' " + data("b")).status, 0);
     EXPECT_EQ(runZemo("export POL " + data("b")).out, exported.out);
+    // One table with records is enough for the database to count as holding data.
+    EXPECT_EQ(runZemo("demo --if-empty " + data("b")).status, 0);
+    EXPECT_EQ(runZemo("export TPZ " + data("b")).out, runZemo("export TPZ " + data("fresh")).out)
+        << "demo data written next to imported policies";
     EXPECT_NE(runZemo("import POL '" + file.string() + "' " + data("b")).status, 0)
         << "the same policies were added twice";
 }
