@@ -117,6 +117,18 @@ TEST_F(WebDisplayTest, ChangesAreSentAsDiffsOfWhatChanged) {
     window->setRows(number("?Lista"), rows);
     EXPECT_EQ(last()["controls"][0]["rows"], json::parse(R"([["A1","2024"],["Ñu","1999"]])"));
 
+    // The rows around the visible ones travel in one message, and again only when they change.
+    std::size_t const sentBefore = sent.size();
+    window->setNeighbours(number("?Lista"), {rows[1]}, {}, rows, rows);
+    ASSERT_EQ(sent.size(), sentBefore + 1);
+    json const list = last()["controls"][0];
+    EXPECT_EQ(list["before"], json::parse(R"([["Ñu","1999"]])"));
+    EXPECT_FALSE(list.contains("after")) << "still empty, so unchanged";
+    EXPECT_EQ(list["first"], list["last"]);
+    EXPECT_EQ(list["first"], json::parse(R"([["A1","2024"],["Ñu","1999"]])"));
+    window->setNeighbours(number("?Lista"), {rows[1]}, {}, rows, rows);
+    EXPECT_EQ(sent.size(), sentBefore + 1);
+
     std::size_t before = sent.size();
     window->setText(number("?OK"), "Listo");
     EXPECT_EQ(sent.size(), before) << "nothing changed, nothing is sent";
