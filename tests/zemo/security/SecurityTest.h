@@ -1,42 +1,12 @@
 #pragma once
 
-#include "RecordingSecurity.h"
-#include "SecuredWindow.h"
-#include "libs/tarv/SecurityGlobals.h"
-#include "tests/support/ScriptedRun.h"
-#include "tests/support/ScriptedUser.h"
+#include "SecuredWindowDriver.h"
 
-#include <cstring>
 #include <gtest/gtest.h>
-#include <string>
 
 namespace fixture {
 
-// A signed-on user ("ana" of group "ADM" in application "EQUIPOS"), a recording security service and
-// the scripted user that drives the test window.
-class SecurityTest : public testing::Test {
-protected:
-    SecurityTest() {
-        std::strcpy(GAX::USUARIO, "ana");
-        GAX::APLICACION = "EQUIPOS";
-        GAX::GRUPO = "ADM";
-        GAX::CNFOPCION = "3.1 Seguros";
-        GAX::PROCESO = "";
-    }
-
-    test_support::ScriptedRun start(SecuredSetup setup = {}) {
-        if (!setup.service)
-            setup.service = &service;
-        setup.trace = &trace;
-        return user.start([setup] { return runSecuredWindow(setup); });
-    }
-
-    static std::string application() { return std::string(GAX::APLICACION.view()); }
-    static std::string group() { return std::string(GAX::GRUPO.view()); }
-
-    RecordingSecurity service;
-    Trace trace;
-    test_support::ScriptedUser user;
-};
+// The test window with a recording security service, for suites that need no database.
+class SecurityTest : public testing::Test, public SecuredWindowDriver {};
 
 } // namespace fixture

@@ -1,11 +1,11 @@
-// The steps with the service the module runs with, over the security tables of a real (SQLite)
-// process database: the globals' padded texts reach the stored rights and rules.
+// The steps with the service the module runs with, over the security tables of a real process
+// database on each engine: the globals' padded texts reach the stored rights and rules.
 
-#include "SecurityTest.h"
+#include "SecuredWindowDriver.h"
 #include "libs/gax40/SecurityStore.h"
 #include "libs/tarv/Library.h"
 #include "platform/ui/KeyCode.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/EngineTest.h"
 #include "zemo/security/Gax40Service.h"
 
 using namespace platform;
@@ -13,13 +13,19 @@ using namespace platform::ui;
 
 namespace {
 
-class Gax40ServiceTest : public fixture::SecurityTest {
+class Gax40ServiceTest : public test_support::EngineTest, public fixture::SecuredWindowDriver {
 protected:
+    Gax40ServiceTest() : EngineTest("zemo_security") {}
+
     void SetUp() override {
-        auto opened = TARV::openDatabase((m_folder / "zemo.sqlite").string());
+        EngineTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        auto opened = TARV::openDatabase(url());
         ASSERT_TRUE(opened.ok()) << opened.error().text;
         GAX40::SecurityStore store(*TARV::database(), GAX40::PasswordCost::Interactive);
-        ASSERT_TRUE(store.createTables().ok());
+        auto created = store.createTables();
+        ASSERT_TRUE(created.ok()) << created.error().text;
         ASSERT_TRUE(store.addUser("ana", "ADM", "clave de prueba").ok());
         ASSERT_TRUE(store.grant("EQUIPOS", "tst:010", GAX40::Subject::User, "ana", true, {0, 0, 0, 1}).ok());
         ASSERT_TRUE(store.setControlRule("EQUIPOS", "tst:010", {"?OK", "ADM", '1', 'D'}).ok());
@@ -27,15 +33,15 @@ protected:
         ASSERT_TRUE(store.grant("EQUIPOS", "GAX045", GAX40::Subject::User, "ana", true, {1, 1, 1, 0}).ok());
         ASSERT_TRUE(store.setSheet("EQUIPOS", "ZEMO", "tst:010", "Ficha de la prueba").ok());
     }
-    void TearDown() override { TARV::kill(); }
+    void TearDown() override {
+        TARV::kill();
+        EngineTest::TearDown();
+    }
 
     ZEMO::Gax40Service gax40;
-
-private:
-    test_support::TempFolder m_folder{"zemo_security"};
 };
 
-TEST_F(Gax40ServiceTest, StoredRightsAndRulesShapeTheWindow) {
+TEST_P(Gax40ServiceTest, StoredRightsAndRulesShapeTheWindow) {
     test_support::ScriptedRun run = start({.service = &gax40});
     auto window = run.top();
     for (const char* button : {"?Insert", "?Change", "?Delete", "?Insert:2", "?Change:2", "?Delete:2"})
@@ -53,7 +59,7 @@ TEST_F(Gax40ServiceTest, StoredRightsAndRulesShapeTheWindow) {
     EXPECT_FALSE(trace.tablesOpened());
 }
 
-TEST_F(Gax40ServiceTest, KeysOpenTheSheetAndTheEditorOnTheWindowsThread) {
+TEST_P(Gax40ServiceTest, KeysOpenTheSheetAndTheEditorOnTheWindowsThread) {
     test_support::ScriptedRun run = start({.service = &gax40});
     const std::uint64_t own = run.top().id;
 
@@ -78,5 +84,7 @@ TEST_F(Gax40ServiceTest, KeysOpenTheSheetAndTheEditorOnTheWindowsThread) {
     run.close();
     run.finish();
 }
+
+ZEMO_ENGINES(Gax40ServiceTest);
 
 } // namespace
