@@ -14,7 +14,6 @@
 #include "zemo/windows/AEAxClassForm.h"
 
 #include <cstring>
-#include <unistd.h>
 
 namespace screens {
 
@@ -22,9 +21,6 @@ void ScreenTest::SetUp() {
     TarvTest::SetUp();
     if (IsSkipped() || HasFatalFailure())
         return;
-    m_iniFolder = std::filesystem::temp_directory_path() / ("zemo_screens_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(m_iniFolder);
-    std::filesystem::remove(m_iniFolder / "ZEMO.INI");
     ASSERT_TRUE(settings.Init(m_iniFolder / "ZEMO.INI").ok());
     errors.init();
     translator.Init();
@@ -43,8 +39,6 @@ void ScreenTest::SetUp() {
 
 void ScreenTest::TearDown() {
     TarvTest::TearDown();
-    if (!m_iniFolder.empty())
-        std::filesystem::remove_all(m_iniFolder);
 }
 
 void ScreenTest::runClassForm() {
@@ -77,8 +71,8 @@ test_support::ScriptedRun ScreenTest::startBrowse(platform::Request request) {
 void ScreenTest::addClasses(const std::vector<std::pair<std::string, std::string>>& classes) {
     for (const auto& [code, description] : classes) {
         Access::IND->primeRecord();
-        tarvtest::setText(IND.INDICE, code);
-        tarvtest::setText(IND.DESCRIPCION, description);
+        test_support::setText(IND.INDICE, code);
+        test_support::setText(IND.DESCRIPCION, description);
         ASSERT_EQ(Access::IND->insert(), platform::Level::Benign) << code;
     }
 }

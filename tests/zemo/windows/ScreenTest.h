@@ -8,11 +8,11 @@
 #include "platform/services/TranslatorClass.h"
 #include "tests/support/ScriptedRun.h"
 #include "tests/support/ScriptedUser.h"
+#include "tests/support/TempFolder.h"
 #include "zemo/data/ListViews.h"
 #include "zemo/module/BrowseViews.h"
 #include "zemo/windows/WindowContext.h"
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -50,7 +50,8 @@ protected:
     ZEMO::BrowseViews<platform::data::ViewManager> views{ZEMO::classListViews};
 
 private:
-    std::filesystem::path m_iniFolder;
+    // The settings file's folder, of this test alone.
+    test_support::TempFolder m_iniFolder{"zemo_screens"};
 };
 
 } // namespace screens

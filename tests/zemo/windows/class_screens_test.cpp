@@ -142,7 +142,7 @@ TEST_P(ClassScreens, CancellingLeavesTheTableUnchanged) {
         // The form works on the current record of its own thread, which its caller left there.
         ScriptedRun run = user.start([this, request] {
             Access::IND->primeRecord();
-            tarvtest::setText(IND.INDICE, "A1");
+            test_support::setText(IND.INDICE, "A1");
             Access::IND->fetch(Keys::IND::INDLLAVE);
             GlobalRequest = request;
             runClassForm();
@@ -164,7 +164,7 @@ TEST_P(ClassScreens, AFormMayShowItsActionInTheStatusBarInstead) {
         addClasses({{"A1", "Primera"}});
         ScriptedRun run = user.start([&, request = request] {
             Access::IND->primeRecord();
-            tarvtest::setText(IND.INDICE, "A1");
+            test_support::setText(IND.INDICE, "A1");
             Access::IND->fetch(Keys::IND::INDLLAVE);
             GlobalRequest = request;
             ZEMO::enterProcedure<ZEMO::UpdateForm>({"QEL020F", &moduleResources(), "ZEMO$ZEMO001"},
@@ -287,7 +287,7 @@ TEST_P(ClassScreens, SelectingEndsCompletedWithTheChosenClassCurrent) {
     ScriptedRun run = user.start([&] {
         GlobalRequest = Request::Select;
         runClassBrowse();
-        chosen = tarvtest::utf8(IND.INDICE);
+        chosen = test_support::utf8(IND.INDICE);
         return GlobalResponse;
     });
     EXPECT_TRUE(run.top().control("?Select:2").visible);
@@ -348,6 +348,6 @@ TEST_P(ClassScreens, HelpOpensTheWindowsTopic) {
 
 } // namespace
 
-TARV_ENGINES(ClassScreens);
+ZEMO_ENGINES(ClassScreens);
 
 } // namespace screens

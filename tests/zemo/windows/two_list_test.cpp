@@ -85,14 +85,14 @@ class TwoLists : public ScreenTest {
 protected:
     void addPolicy(const char* number, const char* expiry) {
         Access::POL->primeRecord();
-        tarvtest::setText(POL.NRO_POLIZA, number);
+        test_support::setText(POL.NRO_POLIZA, number);
         ASSERT_TRUE(TARV::storeFieldText(ZEMO::tableField("POL:F_VENCE"), expiry).ok());
         ASSERT_EQ(Access::POL->insert(), Level::Benign);
     }
     void addEntry(const char* policy, const char* code) {
         Access::PIN->primeRecord();
-        tarvtest::setText(PIN.NRO_POLIZA, policy);
-        tarvtest::setText(PIN.INDICE, code);
+        test_support::setText(PIN.NRO_POLIZA, policy);
+        test_support::setText(PIN.INDICE, code);
         ASSERT_EQ(Access::PIN->insert(), Level::Benign);
     }
 
@@ -153,6 +153,6 @@ TEST_P(TwoLists, TabsOrderTheUpperListAndTheLowerFollowsItsRow) {
 
 } // namespace
 
-TARV_ENGINES(TwoLists);
+ZEMO_ENGINES(TwoLists);
 
 } // namespace screens
