@@ -8,8 +8,12 @@
 #include "platform/services/ErrorClass.h"
 #include "platform/services/INIClass.h"
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iostream>
+#include <system_error>
 
 namespace host {
 namespace {
@@ -25,9 +29,7 @@ platform::Result<const TARV::TableEntry*> findTable(const std::string& prefix) {
     return platform::makeError(platform::ErrorCategory::NotFound, "No existe la tabla " + prefix);
 }
 
-} // namespace
-
-int listProcedures(const std::filesystem::path& module) {
+int printProcedures(const std::filesystem::path& module) {
     auto loaded = ModuleLibrary::load(module);
     if (!loaded)
         return fail(loaded.error());
@@ -35,6 +37,25 @@ int listProcedures(const std::filesystem::path& module) {
     for (std::size_t i = 0; i < table.count; ++i)
         std::cout << table.records[i].name << '\n';
     return 0;
+}
+
+} // namespace
+
+int listProcedures(const std::filesystem::path& module) {
+    // The module opens its settings file in its data folder as it loads. Listing the names runs
+    // nothing, so the module gets a folder of the listing's own, removed afterwards, rather than
+    // leaving a settings file in the working directory or touching the user's data folder.
+    std::string scratch = (std::filesystem::temp_directory_path() / "zemo-procedures-XXXXXX").string();
+    if (!::mkdtemp(scratch.data())) {
+        return fail(
+            platform::makeError(platform::ErrorCategory::Io, "No se pudo crear una carpeta temporal: " +
+                                                                 std::string(std::strerror(errno))));
+    }
+    setenv("ZEMO_DATA", scratch.c_str(), 1);
+    const int status = printProcedures(module);
+    std::error_code ignored;
+    std::filesystem::remove_all(scratch, ignored);
+    return status;
 }
 
 int checkModule(const std::filesystem::path& module, const DataOptions& data) {

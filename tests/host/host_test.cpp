@@ -11,12 +11,25 @@ using hosttest::runZemo;
 
 using Host = hosttest::HostTest;
 
-TEST_F(Host, ProceduresPrintsTheExportedNamesInOrder) {
+TEST_F(Host, ProceduresPrintsTheExportedNamesInOrderAndLeavesNoFileBehind) {
+    // Run from a folder of its own, once without a data folder and once with one named.
+    const auto here = root / "here";
+    std::filesystem::create_directories(here);
+    const auto before = std::filesystem::current_path();
+    std::filesystem::current_path(here);
+    unsetenv("ZEMO_DATA");
     Ran ran = runZemo("procedures");
+    setenv("ZEMO_DATA", (root / "data").c_str(), 1);
+    Ran named = runZemo("procedures");
+    std::filesystem::current_path(before);
+
     EXPECT_EQ(ran.status, 0);
     EXPECT_EQ(ran.out, "ZEMO:INIT\nZEMO:KILL\nQEL020F\nQEL020\nSEGUROS\nQEL010F\nQEL015F\nQEL015\nQEL010\n"
                        "QEL011F\nQEL800\nQEL030C\nQEL815\nQEL025C\nQEL810\nQEL015C\nQEL820\nQEL210F\n"
                        "QEL210\nQEL200\nQEL201F\n");
+    EXPECT_EQ(named.out, ran.out);
+    EXPECT_TRUE(std::filesystem::is_empty(here)) << "a file was left in the working directory";
+    EXPECT_FALSE(std::filesystem::exists(root / "data")) << "listing the names touched the data folder";
 }
 
 TEST_F(Host, CheckStartsAndStopsTheModuleOnAFreshDataFolder) {
