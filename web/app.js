@@ -48,7 +48,15 @@ class App {
   }
 
   send(message) {
-    if (this.socket.readyState === WebSocket.OPEN) this.socket.send(JSON.stringify(message));
+    if (this.socket.readyState !== WebSocket.OPEN) return false;
+    this.socket.send(JSON.stringify(message));
+    return true;
+  }
+
+  // Numbers for the inputs whose taking the session reports; they only grow.
+  nextSeq() {
+    this.seq = (this.seq || 0) + 1;
+    return this.seq;
   }
 
   say(text, kind = 'notice') {
@@ -74,6 +82,9 @@ class App {
     }
     case 'update':
       this.windows.get(message.id)?.update(message);
+      break;
+    case 'taken':
+      this.windows.get(message.window)?.taken?.(message.seq);
       break;
     case 'closed':
       this.windows.get(message.id)?.remove();

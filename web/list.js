@@ -1,7 +1,12 @@
 // A list control drawn from its parsed format: column widths, justification and indents, headers
-// (with group headers above them), right borders, resizable columns, and the highlighted row. The
-// server sends the visible rows; moving past them asks the window for the next page with the keys
-// it alerts.
+// (with group headers above them), right borders, resizable columns, and the highlighted row.
+//
+// The server sends the visible rows and the rows around them. A move is shown here at once (within
+// the page, or from those rows) and sent to the window as a numbered input; what the server sends
+// meanwhile is kept but not shown, and once the window reports the last such input taken, the list
+// shows the server's rows again. So a late answer to an earlier key never puts the highlight back,
+// and the server has the last word.
+import { Move, neighbours, predict } from './listmoves.js';
 import { Key, keyCode, unitX } from './text.js';
 
 const align = { L: 'left', R: 'right', C: 'center', D: 'right' };
@@ -16,7 +21,9 @@ export class ListView {
     this.element.setAttribute('role', 'grid');
     this.table = document.createElement('table');
     this.element.append(this.table);
-    this.state = state;
+    this.state = state; // what the server sent last
+    this.pending = 0; // the newest numbered input not yet taken by the window
+    this.shown = null;
     this.build();
     this.element.addEventListener('keydown', (event) => this.key(event));
     this.element.addEventListener('wheel', (event) => this.wheel(event), { passive: true });
@@ -68,7 +75,24 @@ export class ListView {
     this.table.append(head);
     this.body = document.createElement('tbody');
     this.table.append(this.body);
-    this.rows(this.state.rows || []);
+    this.show(this.serverView());
+  }
+
+  // The server's state as a view of the list (listmoves.js).
+  serverView() {
+    const s = this.state;
+    const rows = s.rows || [];
+    return {
+      rows, selected: s.selected || 0,
+      before: neighbours(s.before, rows.length), after: neighbours(s.after, rows.length),
+      first: s.first || null, last: s.last || null,
+    };
+  }
+
+  show(view) {
+    this.shown = view;
+    this.rows(view.rows);
+    this.highlight(view.selected);
   }
 
   grip(index) {
@@ -87,69 +111,99 @@ export class ListView {
     return grip;
   }
 
+  // Draws the rows, reusing the rows and cells already there: only texts that differ change.
   rows(rows) {
     const columns = (this.state.format || { columns: [] }).columns;
-    this.body.textContent = '';
     rows.forEach((cells, i) => {
-      const tr = document.createElement('tr');
-      tr.dataset.row = i + 1;
+      let tr = this.body.children[i];
+      if (!tr) tr = this.body.appendChild(this.row(i + 1, columns));
       columns.forEach((column, c) => {
-        const td = document.createElement('td');
-        td.textContent = cells[c] ?? '';
-        td.style.textAlign = align[column.just];
-        if (column.indent) {
-          const side = column.just === 'R' || column.just === 'D' ? 'paddingRight' : 'paddingLeft';
-          td.style[side] = `${Math.round(column.indent * unitX)}px`;
-        }
-        if (column.border) td.classList.add('border');
-        tr.append(td);
+        const td = tr.children[c];
+        const text = cells[c] ?? '';
+        if (td.textContent !== text) td.textContent = text;
       });
-      tr.addEventListener('mousedown', () => this.choose(i + 1));
-      tr.addEventListener('dblclick', () => this.win.alertKey(this.number, Key.MouseLeft2));
-      this.body.append(tr);
     });
-    this.highlight(this.state.selected);
+    while (this.body.children.length > rows.length) this.body.lastChild.remove();
+  }
+
+  row(number, columns) {
+    const tr = document.createElement('tr');
+    tr.dataset.row = number;
+    for (const column of columns) {
+      const td = document.createElement('td');
+      td.style.textAlign = align[column.just];
+      if (column.indent) {
+        const side = column.just === 'R' || column.just === 'D' ? 'paddingRight' : 'paddingLeft';
+        td.style[side] = `${Math.round(column.indent * unitX)}px`;
+      }
+      if (column.border) td.classList.add('border');
+      tr.append(td);
+    }
+    tr.addEventListener('mousedown', () => this.choose(number));
+    tr.addEventListener('dblclick', () => this.win.alertKey(this.number, Key.MouseLeft2));
+    return tr;
   }
 
   update(changes) {
     Object.assign(this.state, changes);
     if ('format' in changes) this.build();
-    else if ('rows' in changes) this.rows(this.state.rows);
-    else if ('selected' in changes) this.highlight(this.state.selected);
+    else if (!this.pending) this.show(this.serverView());
+  }
+
+  // The window took numbered input `seq`: once it is the newest, the server's rows are shown again.
+  taken(seq) {
+    if (!this.pending || seq < this.pending) return;
+    this.pending = 0;
+    this.show(this.serverView());
   }
 
   highlight(selected) {
     for (const tr of this.body.children) {
       const on = Number(tr.dataset.row) === selected;
-      tr.classList.toggle('highlighted', on);
+      if (tr.classList.contains('highlighted') !== on) tr.classList.toggle('highlighted', on);
       if (on) tr.scrollIntoView({ block: 'nearest' });
     }
   }
 
+  // Sends an input the window numbers and reports back once taken.
+  numbered(message) {
+    this.pending = this.win.sendNumbered(message);
+  }
+
   choose(row) {
-    if (row < 1 || row > (this.state.rows || []).length) return;
-    this.state.selected = row;
-    this.highlight(row);
-    this.win.send({ type: 'select', control: this.number, row });
+    if (row < 1 || row > this.shown.rows.length) return;
+    this.show({ ...this.shown, selected: row });
+    this.numbered({ type: 'select', control: this.number, row });
+  }
+
+  // A key the window alerts, with what it will show worked out here when the rows for it are known.
+  move(code, move, quiet = false) {
+    if (!this.win.alerted(code)) {
+      if (!quiet) this.win.alertKey(this.number, code);
+      return;
+    }
+    const next = move && predict(this.shown, move);
+    if (next) this.show(next);
+    this.numbered({ type: 'key', control: this.number, key: code });
   }
 
   key(event) {
-    const count = (this.state.rows || []).length;
-    const at = this.state.selected || 0;
+    const count = this.shown.rows.length;
+    const at = this.shown.selected || 0;
     const moves = {
-      ArrowDown: [at + 1, Key.Down], ArrowUp: [at - 1, Key.Up],
-      PageDown: [count, Key.PageDown], PageUp: [1, Key.PageUp], Home: [1, Key.Home], End: [count, Key.End],
+      ArrowDown: [at + 1, Key.Down, Move.RowDown], ArrowUp: [at - 1, Key.Up, Move.RowUp],
+      PageDown: [count, Key.PageDown, Move.PageDown], PageUp: [1, Key.PageUp, Move.PageUp],
+      Home: [1, Key.Home, Move.First], End: [count, Key.End, Move.Last],
     };
     if (event.key in moves && !event.altKey && !event.ctrlKey) {
       event.preventDefault();
-      const [row, code] = moves[event.key];
+      const [row, code, move] = moves[event.key];
       // Within the page the highlight moves here; at its edges, for a second PgUp/PgDn and for
-      // Home/End (the first and last record, not the page's), the window is asked for other rows
-      // when it takes the key.
+      // Home/End (the first and last record, not the page's), the window moves the list.
       const ends = event.key === 'Home' || event.key === 'End';
       const pages = event.key === 'PageDown' || event.key === 'PageUp';
       if ((ends && this.win.alerted(code)) || (pages && row === at) || row < 1 || row > count) {
-        this.win.alertKey(this.number, code);
+        this.move(code, move);
       } else {
         this.choose(row);
       }
@@ -158,13 +212,17 @@ export class ListView {
     // Typed characters move the list's step locator, when the window alerts them.
     if (event.key.length === 1 && !event.altKey && !event.ctrlKey && this.win.alerted(keyCode(event))) {
       event.preventDefault();
-      this.win.alertKey(this.number, keyCode(event));
+      this.move(keyCode(event), null);
     }
   }
 
   wheel(event) {
     const el = this.element;
-    if (event.deltaY > 0 && el.scrollTop + el.clientHeight >= el.scrollHeight - 1) this.win.alertKey(this.number, Key.Down, true);
-    if (event.deltaY < 0 && el.scrollTop <= 0) this.win.alertKey(this.number, Key.Up, true);
+    // The wheel past the list's edge is Down or Up: a scroll when the highlight is on the edge row.
+    const { rows, selected } = this.shown;
+    if (event.deltaY > 0 && el.scrollTop + el.clientHeight >= el.scrollHeight - 1) {
+      this.move(Key.Down, selected === rows.length ? Move.RowDown : null, true);
+    }
+    if (event.deltaY < 0 && el.scrollTop <= 0) this.move(Key.Up, selected === 1 ? Move.RowUp : null, true);
   }
 }

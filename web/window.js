@@ -41,7 +41,18 @@ export class ChildWindow {
   }
 
   send(message) {
-    this.app.send({ ...message, window: this.id });
+    return this.app.send({ ...message, window: this.id });
+  }
+
+  // Sends an input numbered so that the session reports when the window has taken it; returns the
+  // number, or 0 when it could not be sent.
+  sendNumbered(message) {
+    const seq = this.app.nextSeq();
+    return this.send({ ...message, seq }) ? seq : 0;
+  }
+
+  taken(seq) {
+    for (const entry of this.controls.values()) entry.list?.taken(seq);
   }
 
   place([x, y, w, h]) {

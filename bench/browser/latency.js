@@ -1,8 +1,10 @@
 // Keypress to painted list page: starts `zemo serve` on a free loopback port with a fresh data folder
 // filled with the demo data, signs on as the administrator it creates, opens "Clases de AEAx" and
 // presses list keys many times. For each press it takes the time from the keydown event to the
-// list's change in the page (the server's answer applied) and to the frame that paints it, and prints
-// the percentiles of each. Not part of the test suite.
+// list's change in the page and to the frame that paints it, and prints the percentiles of each.
+// It does so twice: on the demo data (its classes fit in one page) and with ZEMO_BENCH_CLASSES more
+// classes (default 2000), where Home, End, PgDn and PgUp at the page's edge show other pages.
+// Not part of the test suite.
 // Usage: node bench/browser/latency.js [build dir] (default build/run); ZEMO_BENCH_PRESSES=400.
 import { execFileSync, spawn } from 'node:child_process';
 import fs from 'node:fs';
@@ -16,6 +18,7 @@ process.env.ZEMO_BUILD = path.resolve(process.argv[2] || path.join(root, 'build/
 // The browser tests' launcher: Debian's chromium through their playwright-core, with their flags.
 const { browser, freePort, zemo } = await import(path.join(root, 'tests/e2e/harness.js'));
 const presses = Number(process.env.ZEMO_BENCH_PRESSES || 400);
+const extraClasses = Number(process.env.ZEMO_BENCH_CLASSES || 2000);
 // ZEMO_BENCH_UNTHROTTLED=1 lets chromium draw a frame as soon as there is a change instead of on its
 // 60 Hz clock, which shows how much of the time is spent waiting for the next frame.
 const unthrottled = process.env.ZEMO_BENCH_UNTHROTTLED === '1';
@@ -26,9 +29,19 @@ function launch() {
 
 // Starts the gateway on fresh demo data and returns its address and the administrator's password,
 // which it prints on its first start.
-async function serve() {
+async function serve(classes) {
   const data = fs.mkdtempSync(path.join(os.tmpdir(), 'zemo-bench-'));
   execFileSync(zemo, ['demo', '--data', data], { stdio: 'ignore' });
+  if (classes > 0) {
+    const csv = path.join(data, 'clases.csv');
+    const lines = ['INDICE,DESCRIPCION'];
+    // Codes are four characters: B000 ... B999, C000 ...
+    for (let i = 0; i < classes; i++) {
+      lines.push(`${String.fromCharCode(66 + Math.floor(i / 1000))}${String(i % 1000).padStart(3, '0')},Clase de prueba ${i + 1}`);
+    }
+    fs.writeFileSync(csv, `${lines.join('\n')}\n`);
+    execFileSync(zemo, ['import', 'IND', csv, '--data', data], { stdio: 'ignore' });
+  }
   const port = await freePort();
   const child = spawn(zemo, ['serve', '--data', data, '--listen', `127.0.0.1:${port}`],
     { stdio: ['ignore', 'pipe', 'ignore'] });
@@ -100,52 +113,63 @@ function summary(name, samples) {
     `  p95 ${f(percentile(sorted, 95))} ms  max ${f(sorted[sorted.length - 1])} ms`;
 }
 
-const gateway = await serve();
-const chrome = await launch();
-try {
-  const page = await chrome.context.newPage();
-  page.setDefaultTimeout(15000);
-  await page.goto(`${gateway.url}/`);
-  await page.fill('#user', 'admin');
-  await page.fill('#password', gateway.password);
-  await Promise.all([page.waitForNavigation(), page.press('#password', 'Enter')]);
-  await page.waitForSelector('#menubar .menu');
-  await page.keyboard.press('Alt+g');
-  await page.keyboard.press('c');
-  const win = page.locator('.window', { hasText: 'Clases de AEAx' });
-  await win.waitFor();
-  const list = win.locator('.list').first();
-  await list.locator('tbody tr').first().waitFor();
-  await list.focus();
-  await list.evaluate(instrument);
+// One run: a fresh gateway and browser, `keys` pressed in turn; prints the figures under `title`.
+async function measure(title, classes, keys) {
+  const gateway = await serve(classes);
+  const chrome = await launch();
+  try {
+    const page = await chrome.context.newPage();
+    page.setDefaultTimeout(15000);
+    await page.goto(`${gateway.url}/`);
+    await page.fill('#user', 'admin');
+    await page.fill('#password', gateway.password);
+    await Promise.all([page.waitForNavigation(), page.press('#password', 'Enter')]);
+    await page.waitForSelector('#menubar .menu');
+    await page.keyboard.press('Alt+g');
+    await page.keyboard.press('c');
+    const win = page.locator('.window', { hasText: 'Clases de AEAx' });
+    await win.waitFor();
+    const list = win.locator('.list').first();
+    await list.locator('tbody tr').first().waitFor();
+    await list.focus();
+    await list.evaluate(instrument);
 
-  // Home and End go to the server (the list's first and last record); the arrows and PgDn/PgUp move
-  // the highlight within the page, or ask the server for rows at the page's edge.
-  const keys = ['End', 'Home', 'PageDown', 'PageUp', 'ArrowDown', 'ArrowDown', 'ArrowUp', 'End', 'ArrowUp', 'Home'];
-  const results = { changed: [], painted: [] };
-  const byKey = new Map();
-  let unchanged = 0;
-  for (let i = 0; i < presses; i++) {
-    const key = keys[i % keys.length];
-    const armed = page.evaluate(() => globalThis.zemoBench.arm());
-    await page.evaluate(() => 0); // the press is armed before the key is sent
-    await page.keyboard.press(key);
-    const took = await armed;
-    if (!took) { unchanged++; continue; }
-    results.changed.push(took.changed);
-    results.painted.push(took.painted);
-    if (!byKey.has(key)) byKey.set(key, { changed: [], painted: [] });
-    byKey.get(key).changed.push(took.changed);
-    byKey.get(key).painted.push(took.painted);
+    const results = { changed: [], painted: [] };
+    const byKey = new Map();
+    let unchanged = 0;
+    for (let i = 0; i < presses; i++) {
+      const key = keys[i % keys.length];
+      const armed = page.evaluate(() => globalThis.zemoBench.arm());
+      await page.evaluate(() => 0); // the press is armed before the key is sent
+      await page.keyboard.press(key);
+      const took = await armed;
+      if (!took) { unchanged++; continue; }
+      results.changed.push(took.changed);
+      results.painted.push(took.painted);
+      if (!byKey.has(key)) byKey.set(key, { changed: [], painted: [] });
+      byKey.get(key).changed.push(took.changed);
+      byKey.get(key).painted.push(took.painted);
+    }
+    console.log(`${title}: chromium headless${unthrottled ? ', unthrottled frames' : ''}, ${presses} presses on "Clases de AEAx", ${unchanged} left the list as it was`);
+    console.log(summary('keydown to list changed', results.changed));
+    console.log(summary('keydown to frame painted', results.painted));
+    for (const [key, samples] of byKey) {
+      console.log(summary(`  ${key}: changed`, samples.changed));
+      console.log(summary(`  ${key}: painted`, samples.painted));
+    }
+  } finally {
+    await chrome.close();
+    await gateway.stop();
   }
-    console.log(`chromium headless${unthrottled ? ', unthrottled frames' : ''}, ${presses} presses on "Clases de AEAx", ${unchanged} left the list as it was`);
-  console.log(summary('keydown to list changed', results.changed));
-  console.log(summary('keydown to frame painted', results.painted));
-  for (const [key, samples] of byKey) {
-    console.log(summary(`  ${key}: changed`, samples.changed));
-    console.log(summary(`  ${key}: painted`, samples.painted));
-  }
-} finally {
-  await chrome.close();
-  await gateway.stop();
+}
+
+// Home and End go to the list's first and last record; PgDn and PgUp first move the highlight to the
+// page's edge row, then show the next page; the arrows move within the page or, on its edge row, move
+// the rows by one.
+await measure('demo data', 0,
+  ['End', 'Home', 'PageDown', 'PageUp', 'ArrowDown', 'ArrowDown', 'ArrowUp', 'End', 'ArrowUp', 'Home']);
+if (extraClasses > 0) {
+  await measure(`demo data and ${extraClasses} more classes`, extraClasses,
+    ['PageDown', 'PageDown', 'PageDown', 'ArrowDown', 'ArrowDown', 'PageUp', 'PageUp', 'ArrowUp', 'End',
+      'ArrowDown', 'PageUp', 'Home', 'ArrowUp', 'PageDown']);
 }

@@ -92,7 +92,22 @@ const failed = await run([
     await page.keyboard.press('PageUp');
     await page.keyboard.press('PageUp');
     await expectHighlighted(win, 'A001');
+    // Keys pressed faster than the session answers: each move shows at once, and a late answer to
+    // an earlier key never puts the highlight back; the session ends on the same row.
+    await win.locator('.list').evaluate((list) => {
+      globalThis.zemoSeen = [];
+      new MutationObserver(() => {
+        const cell = list.querySelector('tr.highlighted td');
+        if (cell) globalThis.zemoSeen.push(cell.textContent.trim());
+      }).observe(list, { subtree: true, childList: true, attributes: true, characterData: true });
+    });
+    for (let i = 0; i < 15; i++) await page.keyboard.press('ArrowDown');
+    await expectHighlighted(win, 'B010');
     const locator = win.locator('input[data-name="?IND:INDICE"]');
+    await page.waitForFunction((input) => input.value.trim() === 'B010', await locator.elementHandle());
+    const seen = await page.evaluate(() => globalThis.zemoSeen);
+    assert.ok(seen.length >= 15, `every press showed a move: ${seen}`);
+    seen.forEach((code, i) => assert.ok(i === 0 || code >= seen[i - 1], `the highlight stepped back: ${seen}`));
     await locator.fill('B017');
     await locator.press('Tab');
     await expectHighlighted(win, 'B017');
