@@ -64,8 +64,11 @@ TEST_P(Csv, ImportThenExportKeepsEveryValue) {
 
     setText(POL.NRO_POLIZA, "P-2");
     ASSERT_EQ(Access::POL->fetch(Keys::POL::POLLLAVE), Level::Benign);
-    EXPECT_EQ(POL.F_INICIO, (platform::StoredDate{31, 1, 2026}));
-    EXPECT_TRUE(POL.F_VENCE.empty());
+    // Copied out first: the packed record's fields are not aligned for a reference.
+    const platform::StoredDate started = POL.F_INICIO;
+    const platform::StoredDate expires = POL.F_VENCE;
+    EXPECT_EQ(started, (platform::StoredDate{31, 1, 2026}));
+    EXPECT_TRUE(expires.empty());
     EXPECT_EQ(tarvtest::utf8(POL.CORREDOR), "Año \"Ñu\"\nlínea 2");
 }
 
