@@ -340,6 +340,7 @@ BrowseClass::Rows BrowseClass::displayRows(const ListQueue& queue) const {
 void BrowseClass::show() {
     Rows rows = displayRows(*m_queue);
     Neighbours around = readNeighbours(rows);
+    ui::Window::ChangeBatch const together(model());
     model().setRows(m_listControl, std::move(rows));
     model().setSelected(m_listControl, m_highlight);
     model().setNeighbours(m_listControl, std::move(around.before), std::move(around.after),

@@ -4,6 +4,7 @@
 #include "platform/ui/Display.h"
 #include "platform/ui/WindowStack.h"
 
+#include <algorithm>
 #include <atomic>
 #include <utility>
 
@@ -332,8 +333,22 @@ void Window::close() {
 }
 
 void Window::changed(const Control& control) {
+    if (m_batching > 0) {
+        if (std::find(m_batched.begin(), m_batched.end(), control.number) == m_batched.end())
+            m_batched.push_back(control.number);
+        return;
+    }
     if (m_shown && m_display)
         m_display->controlChanged(*this, control);
+}
+
+Window::ChangeBatch::~ChangeBatch() {
+    if (--m_window.m_batching > 0)
+        return;
+    for (int number : std::exchange(m_window.m_batched, {})) {
+        if (const Control* control = m_window.control(number))
+            m_window.changed(*control);
+    }
 }
 
 void Window::windowChanged() {

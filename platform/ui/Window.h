@@ -80,6 +80,20 @@ public:
                        std::vector<std::vector<std::string>> after,
                        std::vector<std::vector<std::string>> first,
                        std::vector<std::vector<std::string>> last);
+    // While one of these is alive the display's notices of changed controls are held, and when the
+    // last one ends each changed control is reported once: a list's new rows, highlight and
+    // neighbours reach the display together, never the rows of one page with the neighbours of
+    // another.
+    class ChangeBatch {
+    public:
+        explicit ChangeBatch(Window& window) : m_window(window) { ++m_window.m_batching; }
+        ~ChangeBatch();
+        ChangeBatch(const ChangeBatch&) = delete;
+        ChangeBatch& operator=(const ChangeBatch&) = delete;
+
+    private:
+        Window& m_window;
+    };
     void setListActions(int control, std::uint8_t actions);
     void setPopup(int control, std::vector<std::string> items);
     void withdraw(int control, ListAction action);
@@ -124,6 +138,8 @@ private:
     std::set<int> m_alerts;
     bool m_shown = false;
     Display* m_display = nullptr;
+    int m_batching = 0;
+    std::vector<int> m_batched; // controls changed while batching, in the order they first changed
     std::uint64_t m_owner = 0;
 };
 

@@ -138,6 +138,33 @@ TEST_F(WebDisplayTest, ChangesAreSentAsDiffsOfWhatChanged) {
     EXPECT_FALSE(last().contains("controls"));
 }
 
+TEST_F(WebDisplayTest, ANewPageItsHighlightAndNeighboursLeaveInOneMessage) {
+    const int list = number("?Lista");
+    std::vector<std::vector<std::string>> page{{"A1", "2024"}, {"A2", "2025"}};
+    std::vector<std::vector<std::string>> next{{"A3", "2026"}};
+    std::size_t const sentBefore = sent.size();
+    {
+        platform::ui::Window::ChangeBatch const outer(*window);
+        {
+            platform::ui::Window::ChangeBatch const inner(*window);
+            window->setRows(list, page);
+            window->setSelected(list, 2);
+        }
+        EXPECT_EQ(sent.size(), sentBefore) << "held while a batch is open";
+        window->setNeighbours(list, {}, next, page, next);
+        window->setText(number("?OK"), "Listo");
+    }
+    ASSERT_EQ(sent.size(), sentBefore + 1);
+    json const message = last();
+    std::map<int, json> changed;
+    for (const json& c : message["controls"])
+        changed[c["number"].get<int>()] = c;
+    EXPECT_EQ(changed[list]["rows"], json::parse(R"([["A1","2024"],["A2","2025"]])"));
+    EXPECT_EQ(changed[list]["selected"], 2);
+    EXPECT_EQ(changed[list]["after"], json::parse(R"([["A3","2026"]])"));
+    EXPECT_EQ(changed[number("?OK")]["text"], "Listo");
+}
+
 TEST_F(WebDisplayTest, InputBecomesEventsOnTheWindowsQueue) {
     auto id = std::to_string(window->id());
     struct Case {
