@@ -1,0 +1,46 @@
+#include "zemo/windows/PolicyTypeBrowse.h"
+
+#include "libs/tarv/Keys.h"
+
+namespace ZEMO {
+
+namespace {
+
+constexpr TableUse tables[] = {{TARV::TableId::TPZ}};
+constexpr std::string_view fields[] = {"TPZ:TIPO_POLIZA", "TPZ:DESCRIPCION"};
+const SortSetup orders[] = {
+    {.key = Keys::TPZ::TPZLLAVE,
+     .locator = LocatorKind::Entry,
+     .locatorControl = "?TPZ:TIPO_POLIZA",
+     .locatorField = "TPZ:TIPO_POLIZA"},
+};
+const ListSetup lists[] = {
+    {.control = "?BROWSE:1",
+     .table = TARV::TableId::TPZ,
+     .select = "?Select:2",
+     .hideSelect = true,
+     .buttons = {"?Insert", "?Change", "?Delete"},
+     .updateProcedure = 1,
+     .orders = orders,
+     .fields = fields},
+};
+constexpr std::string_view secured[] = {"?Select:2", "?TPZ:TIPO_POLIZA", "?Insert", "?Change",
+                                        "?Delete",   "?Close",           "?Help"};
+
+} // namespace
+
+const BrowseSetup PolicyTypeBrowse::setup{
+    .procedure = "qel015",
+    .tables = tables,
+    .usedFiles = {},
+    .lists = lists,
+    .secured = secured,
+    .maintenance = true,
+};
+
+PolicyTypeBrowse::PolicyTypeBrowse(platform::ui::Window& window, ProcedureLocals& locals,
+                                   std::span<const std::unique_ptr<platform::data::ViewManager>> views,
+                                   const WindowContext& context, std::function<void()> typeForm)
+    : BrowseWindow(window, locals, views, context, setup, {std::move(typeForm)}) {}
+
+} // namespace ZEMO
