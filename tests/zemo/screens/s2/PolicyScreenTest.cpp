@@ -1,0 +1,103 @@
+#include "PolicyScreenTest.h"
+
+#include "libs/tarv/Access.h"
+#include "libs/tarv/FieldText.h"
+#include "libs/tarv/Fields.h"
+#include "libs/tarv/Keys.h"
+#include "libs/tarv/Records.h"
+#include "libs/tarv/RequestGlobals.h"
+#include "moduleResources.h"
+#include "zemo/data/TableFields.h"
+#include "zemo/module/ProcedureFrame.h"
+#include "zemo/windows/PolicyBrowse.h"
+#include "zemo/windows/PolicyEntryForm.h"
+
+namespace screens {
+
+using platform::Level;
+using platform::Request;
+
+void PolicyScreenTest::SetUp() {
+    ScreenTest::SetUp();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    grant("qel010", {1, 1, 1, 0});
+    grant("qel011f", {1, 1, 1, 0});
+}
+
+void PolicyScreenTest::addPolicies(const std::vector<Policy>& policies) {
+    for (const Policy& policy : policies) {
+        Access::POL->primeRecord();
+        test_support::setText(POL.NRO_POLIZA, policy.number);
+        ASSERT_TRUE(TARV::storeFieldText(ZEMO::tableField("POL:F_VENCE"), policy.expiry).ok());
+        test_support::setText(POL.CORREDOR, policy.broker);
+        test_support::setText(POL.CIA_SEGUROS, policy.company);
+        test_support::setText(POL.TIPO_POLIZA, policy.type);
+        ASSERT_EQ(Access::POL->insert(), Level::Benign) << policy.number;
+    }
+}
+
+void PolicyScreenTest::addEntry(const std::string& policy, const std::string& code, const std::string& text) {
+    Access::PIN->primeRecord();
+    test_support::setText(PIN.NRO_POLIZA, policy);
+    test_support::setText(PIN.INDICE, code);
+    test_support::setText(PIN.TEXTO, text);
+    ASSERT_EQ(Access::PIN->insert(), Level::Benign) << policy << " " << code;
+}
+
+std::vector<std::string> PolicyScreenTest::storedEntries() {
+    platform::data::ViewManager view(Access::PIN.get());
+    view.addField(0, Fields::PIN::NRO_POLIZA);
+    view.addField(0, Fields::PIN::INDICE);
+    view.addField(0, Fields::PIN::TEXTO);
+    view.setOrder(Keys::PIN::PINLLAVE1);
+    view.open();
+    EXPECT_TRUE(view.firstPage(100).ok());
+    std::vector<std::string> rows = tarvtest::rows(view.page());
+    view.close();
+    return rows;
+}
+
+void PolicyScreenTest::runEntryForm() {
+    ZEMO::enterProcedure<ZEMO::PolicyEntryForm>({"QEL011F", &moduleResources(), "ZEMO$ZEMO008"},
+                                                ZEMO::tableField, context, [this] { runClassBrowse(); });
+}
+
+test_support::ScriptedRun PolicyScreenTest::startPolicies(Request request) {
+    return user.start([this, request] {
+        GlobalRequest = request;
+        ZEMO::enterBrowse<ZEMO::PolicyBrowse>(
+            {"QEL010", &moduleResources(), "ZEMO$ZEMO007", "P1$QUICKWINDOW", 2}, ZEMO::tableField,
+            m_policyViews, context,
+            [this] {
+                policyFormRequests.push_back(GlobalRequest);
+                GlobalResponse = platform::Response::Cancelled;
+            },
+            [this] { runEntryForm(); });
+        return GlobalResponse;
+    });
+}
+
+test_support::ScriptedRun PolicyScreenTest::startEntryForm(Request request, const std::string& policy,
+                                                           const std::string& code) {
+    return user.start([this, request, policy, code] {
+        Access::PIN->primeRecord();
+        test_support::setText(PIN.NRO_POLIZA, policy);
+        if (request != Request::Insert) {
+            test_support::setText(PIN.INDICE, code);
+            EXPECT_EQ(Access::PIN->fetch(Keys::PIN::PINLLAVE1), Level::Benign);
+        }
+        GlobalRequest = request;
+        runEntryForm();
+        return GlobalResponse;
+    });
+}
+
+std::vector<std::string> column(const test_support::WindowView& window, const char* list, std::size_t value) {
+    std::vector<std::string> shown;
+    for (const auto& row : window.control(list).rows)
+        shown.push_back(row.at(value));
+    return shown;
+}
+
+} // namespace screens
