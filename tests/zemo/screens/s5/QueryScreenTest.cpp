@@ -1,0 +1,78 @@
+#include "QueryScreenTest.h"
+
+#include "libs/tarv/Access.h"
+#include "libs/tarv/Records.h"
+#include "libs/tarv/RequestGlobals.h"
+#include "moduleResources.h"
+#include "zemo/data/TableFields.h"
+#include "zemo/module/ProcedureFrame.h"
+#include "zemo/windows/CompanyLookup.h"
+#include "zemo/windows/PolicyTypeLookup.h"
+
+namespace screens {
+
+void QueryScreenTest::SetUp() {
+    ScreenTest::SetUp();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    for (const char* procedure : {"qel030c", "qel015c", "qel815", "qel820"})
+        grant(procedure, {1, 1, 1, 0});
+}
+
+void QueryScreenTest::addCompany(const std::string& code, const std::string& name,
+                                 const std::string& partner) {
+    Access::CSG->primeRecord();
+    test_support::setText(CSG.CIA_SEGUROS, code);
+    test_support::setText(CSG.RAZON_SOCIAL, name);
+    test_support::setText(CSG.TERCERO, partner);
+    ASSERT_EQ(Access::CSG->insert(), platform::Level::Benign) << code;
+}
+
+void QueryScreenTest::addType(const std::string& code, const std::string& description) {
+    Access::TPZ->primeRecord();
+    test_support::setText(TPZ.TIPO_POLIZA, code);
+    test_support::setText(TPZ.DESCRIPCION, description);
+    ASSERT_EQ(Access::TPZ->insert(), platform::Level::Benign) << code;
+}
+
+void QueryScreenTest::runCompanyLookup() {
+    ZEMO::enterBrowse<ZEMO::CompanyLookup>(
+        {"QEL030C", &moduleResources(), "ZEMO$ZEMO010", "P1$QUICKWINDOW", 1}, ZEMO::tableField,
+        m_companyViews, context);
+}
+
+void QueryScreenTest::runTypeLookup() {
+    ZEMO::enterBrowse<ZEMO::PolicyTypeLookup>(
+        {"QEL015C", &moduleResources(), "ZEMO$ZEMO014", "P1$QUICKWINDOW", 1}, ZEMO::tableField, m_typeViews,
+        context);
+}
+
+test_support::ScriptedRun QueryScreenTest::startCompanyLookup(platform::Request request,
+                                                              std::string* chosen) {
+    return user.start([this, request, chosen] {
+        GlobalRequest = request;
+        runCompanyLookup();
+        if (chosen)
+            *chosen = test_support::utf8(CSG.CIA_SEGUROS);
+        return GlobalResponse;
+    });
+}
+
+test_support::ScriptedRun QueryScreenTest::startTypeLookup(platform::Request request, std::string* chosen) {
+    return user.start([this, request, chosen] {
+        GlobalRequest = request;
+        runTypeLookup();
+        if (chosen)
+            *chosen = test_support::utf8(TPZ.TIPO_POLIZA);
+        return GlobalResponse;
+    });
+}
+
+std::vector<std::string> column(const test_support::ControlView& list, std::size_t value) {
+    std::vector<std::string> shown;
+    for (const auto& row : list.rows)
+        shown.push_back(row.at(value));
+    return shown;
+}
+
+} // namespace screens

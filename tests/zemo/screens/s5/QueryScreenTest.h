@@ -1,0 +1,40 @@
+#pragma once
+
+#include "ScreenTest.h"
+#include "platform/core/Requests.h"
+#include "zemo/data/CompanyTypeViews.h"
+#include "zemo/data/PolicyTypeListViews.h"
+
+#include <string>
+#include <vector>
+
+namespace screens {
+
+// The queries by insurance company and by policy type and their lookups, over a fresh database of
+// the engine under test, with every right on the four windows for the signed-on user.
+class QueryScreenTest : public ScreenTest {
+public:
+    // A lookup on a new thread with `request` in GlobalRequest; `chosen` receives the code of the
+    // record current on that thread once the lookup has returned.
+    test_support::ScriptedRun startCompanyLookup(platform::Request request, std::string* chosen = nullptr);
+    test_support::ScriptedRun startTypeLookup(platform::Request request, std::string* chosen = nullptr);
+
+protected:
+    void SetUp() override;
+
+    void addCompany(const std::string& code, const std::string& name, const std::string& partner);
+    void addType(const std::string& code, const std::string& description);
+
+    // The lookups on the calling thread, as the queries call them.
+    void runCompanyLookup();
+    void runTypeLookup();
+
+private:
+    ZEMO::BrowseViews<platform::data::ViewManager> m_companyViews{ZEMO::companyListViews};
+    ZEMO::BrowseViews<platform::data::ViewManager> m_typeViews{ZEMO::policyTypeListViews};
+};
+
+// The texts of one column of a list as shown.
+std::vector<std::string> column(const test_support::ControlView& list, std::size_t value = 0);
+
+} // namespace screens
