@@ -63,17 +63,21 @@ void PolicyScreenTest::runEntryForm() {
                                                 ZEMO::tableField, context, [this] { runClassBrowse(); });
 }
 
+void PolicyScreenTest::runPolicies() {
+    ZEMO::enterBrowse<ZEMO::PolicyBrowse>(
+        {"QEL010", &moduleResources(), "ZEMO$ZEMO007", "P1$QUICKWINDOW", 2}, ZEMO::tableField, m_policyViews,
+        context,
+        [this] {
+            policyFormRequests.push_back(GlobalRequest);
+            GlobalResponse = platform::Response::Cancelled;
+        },
+        [this] { runEntryForm(); });
+}
+
 test_support::ScriptedRun PolicyScreenTest::startPolicies(Request request) {
     return user.start([this, request] {
         GlobalRequest = request;
-        ZEMO::enterBrowse<ZEMO::PolicyBrowse>(
-            {"QEL010", &moduleResources(), "ZEMO$ZEMO007", "P1$QUICKWINDOW", 2}, ZEMO::tableField,
-            m_policyViews, context,
-            [this] {
-                policyFormRequests.push_back(GlobalRequest);
-                GlobalResponse = platform::Response::Cancelled;
-            },
-            [this] { runEntryForm(); });
+        runPolicies();
         return GlobalResponse;
     });
 }

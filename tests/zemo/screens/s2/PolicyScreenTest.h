@@ -28,6 +28,8 @@ protected:
     // Every entry as "policy|code|text", in policy and class order, read from the table.
     std::vector<std::string> storedEntries();
 
+    // The policies browse on this thread, and on a new one with `request` in GlobalRequest.
+    void runPolicies();
     test_support::ScriptedRun startPolicies(platform::Request request = platform::Request::None);
     // The entry form on a new thread with a new entry of `policy` current, as the lower list primes
     // it, or with the stored entry of `policy` and `code` current for any other request.

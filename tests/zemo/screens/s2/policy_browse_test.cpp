@@ -2,6 +2,8 @@
 // highlighted policy below, the forms each list calls, and a browse run for view.
 
 #include "PolicyScreenTest.h"
+#include "libs/tarv/Records.h"
+#include "libs/tarv/RequestGlobals.h"
 #include "platform/ui/KeyCode.h"
 #include "platform/ui/ListAction.h"
 
@@ -151,6 +153,40 @@ TEST_P(PolicyBrowse, RunForViewNeitherListOffersAnAction) {
         run.press(button);
     EXPECT_EQ(run.top().caption, "Polizas de Seguros") << "no form opened";
     EXPECT_TRUE(policyFormRequests.empty());
+    run.press("?Close");
+    run.finish();
+}
+
+TEST_P(PolicyBrowse, SelectingEndsCompletedWithTheChosenPolicyCurrent) {
+    addThreePolicies();
+    std::string chosen;
+    ScriptedRun run = user.start([&] {
+        GlobalRequest = Request::Select;
+        runPolicies();
+        chosen = test_support::utf8(POL.NRO_POLIZA);
+        return GlobalResponse;
+    });
+    EXPECT_TRUE(run.top().control("?Select:2").visible);
+    run.highlight("?BROWSE:1", 3);
+    run.press("?Select:2");
+    EXPECT_EQ(run.finish(), Response::Completed);
+    EXPECT_EQ(chosen, "P-3");
+}
+
+TEST_P(PolicyBrowse, TheRightsShapeBothButtonSetsAndBothLists) {
+    addThreePolicies();
+    addEntry("P-1", "A1", "Primera");
+    grant("qel010", {1, 1, 0, 0});
+    ScriptedRun run = startPolicies();
+    WindowView window = run.top();
+    for (auto [list, button] : {std::pair{"?BROWSE:1", "?Delete:3"}, {"?LIST", "?Delete"}}) {
+        EXPECT_FALSE(window.control(button).visible) << button << ": no delete right";
+        EXPECT_TRUE(window.control(list).popup.empty()) << list;
+        run.listAction(list, ui::ListAction::Delete);
+        EXPECT_FALSE(run.takeRefusals().empty()) << list << " offers no delete";
+    }
+    EXPECT_TRUE(window.control("?Insert").visible);
+    EXPECT_TRUE(window.control("?Change:3").visible);
     run.press("?Close");
     run.finish();
 }
