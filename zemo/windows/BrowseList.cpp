@@ -3,9 +3,12 @@
 #include "libs/tarv/Access.h"
 #include "platform/browse/EntryLocatorClass.h"
 #include "platform/browse/StepLocatorClass.h"
+#include "platform/core/FixedText.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowManager.h"
 #include "zemo/data/TableFields.h"
+
+#include <cassert>
 
 namespace ZEMO {
 
@@ -25,13 +28,17 @@ std::unique_ptr<platform::browse::LocatorClass> makeLocator(LocatorKind kind) {
 
 } // namespace
 
-void BrowseList::addOrdersAndFields() {
+void BrowseList::addOrdersAndFields(platform::FieldRef limit) {
     const platform::ui::Window& model = window().window();
     for (const SortSetup& order : m_setup.orders) {
         addSortOrder(order.key);
         if (order.range) {
             addRange(tableField(order.range->field), TARV::relationManager(m_setup.table),
                      TARV::relationManager(order.range->parent));
+        }
+        if (order.limit) {
+            assert(limit && "a single-value range needs the window's limit");
+            addRange(tableField(order.limit->field), limit);
         }
         if (auto locator = makeLocator(order.locator)) {
             int const control = order.locatorControl.empty() ? 0 : model.number(order.locatorControl);
@@ -43,6 +50,21 @@ void BrowseList::addOrdersAndFields() {
     }
     for (std::size_t value = 0; value < m_setup.fields.size(); ++value)
         addField(tableField(m_setup.fields[value]), value);
+}
+
+std::vector<std::string> BrowseList::displayRow(const platform::browse::ListQueue& queue,
+                                                std::size_t row) const {
+    std::vector<std::string> cells = BrowseClass::displayRow(queue, row);
+    if (!m_setup.outerJoin)
+        return cells;
+    platform::FieldRef key = queue.value(row, m_setup.outerJoin->key);
+    if (!platform::fieldText({static_cast<const char*>(key.address), key.size}).empty())
+        return cells;
+    for (std::size_t column : m_setup.outerJoin->shown) {
+        if (column < cells.size())
+            cells[column].clear();
+    }
+    return cells;
 }
 
 platform::Level BrowseList::resetSort(bool force) {

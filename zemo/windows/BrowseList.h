@@ -19,10 +19,13 @@ public:
 
     const ListSetup& setup() const { return m_setup; }
 
-    // Adds the setup's sort orders with their ranges and locators, and its fields.
-    void addOrdersAndFields();
+    // Adds the setup's sort orders with their ranges and locators, and its fields. `limit` is the
+    // window's value that single-value ranges compare with.
+    void addOrdersAndFields(platform::FieldRef limit = {});
 
     platform::Level resetSort(bool force) override;
+    std::vector<std::string> displayRow(const platform::browse::ListQueue& queue,
+                                        std::size_t row) const override;
 
     void withdraw(platform::ui::ListAction action) override { BrowseClass::withdraw(action); }
     void removePopup() override { popup().kill(); }

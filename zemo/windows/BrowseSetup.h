@@ -27,15 +27,30 @@ struct ListRange {
     TARV::TableId parent;
 };
 
+// A single-value range: the list keeps the rows whose `field` equals the window's limit value
+// (BrowseWindow::setRangeLimit), read again on every page, so a new limit shows at the next reset.
+struct ValueRange {
+    std::string_view field; // "POL:CORREDOR"
+};
+
 // One sort order of a list, in the order added: its key, an optional range, its locator and, in a
 // list ordered by the tabs of a sheet, the tab that chooses it.
 struct SortSetup {
     TARV::KeyRef key;
     std::optional<ListRange> range = std::nullopt;
+    std::optional<ValueRange> limit = std::nullopt;
     LocatorKind locator = LocatorKind::None;
     std::string_view locatorControl = {}; // the entry of an entry locator
     std::string_view locatorField = {};   // "IND:INDICE"
     std::string_view tab = {};
+};
+
+// The row values of a list that come from an outer join: when the joined record is missing its key
+// value is blank, and the list shows those values blank too (a missing number would otherwise show
+// as zero). Row values and list columns correspond one to one.
+struct OuterJoinValues {
+    std::size_t key;                    // the joined record's key value in the row
+    std::span<const std::size_t> shown; // the columns that show the joined record
 };
 
 // One list of a browse.
@@ -49,6 +64,7 @@ struct ListSetup {
     std::span<const SortSetup> orders;
     std::span<const std::string_view> fields; // the view's projected fields, row value by row value
     std::string_view sheet = {};              // the sheet whose tab chooses the order, for two-list windows
+    std::optional<OuterJoinValues> outerJoin = std::nullopt;
 };
 
 // What one browse is: everything the family needs to run it.

@@ -65,7 +65,7 @@ Level BrowseWindow::init() {
 
     for (const std::unique_ptr<BrowseList>& list : m_lists) {
         list->popup().setTranslator(*context().translator);
-        list->addOrdersAndFields();
+        list->addOrdersAndFields(m_limit);
     }
     restorePosition();
     for (const std::unique_ptr<BrowseList>& list : m_lists) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/FieldRef.h"
 #include "platform/data/ViewManager.h"
 #include "zemo/windows/BrowseList.h"
 #include "zemo/windows/BrowseSetup.h"
@@ -32,6 +33,9 @@ public:
 
 protected:
     const BrowseSetup& setup() const { return m_setup; }
+    // The value the lists' single-value ranges compare with, a variable of the member window that
+    // outlives the lists; set before initialisation.
+    void setRangeLimit(platform::FieldRef limit) { m_limit = limit; }
 
 private:
     std::vector<ButtonSet> buttonSets() const;
@@ -40,6 +44,7 @@ private:
     std::span<const std::unique_ptr<platform::data::ViewManager>> m_views;
     ProcedureLocals* m_locals;
     std::vector<std::unique_ptr<BrowseList>> m_lists;
+    platform::FieldRef m_limit;
 };
 
 } // namespace ZEMO

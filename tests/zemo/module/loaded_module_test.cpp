@@ -3,6 +3,7 @@
 #include "libs/tarv/RequestGlobals.h"
 #include "platform/core/ProcedureThread.h"
 #include "zemo/module/Module.h"
+#include "zemo/module/NotYetBuilt.h"
 #include "zemo/module/ProcedureTable.h"
 #include "zemo/module/Procedures.h"
 
@@ -52,14 +53,16 @@ TEST(LoadedModule, InitHandsTheOwnReporterToEveryThreadsTablesAndBothRunOnce) {
     std::filesystem::remove_all(folder);
 }
 
-// Procedures whose windows are still to come open nothing and answer cancelled.
+// Every window procedure is in the table, and one whose window is still to come opens nothing and
+// answers cancelled. The stub is called by itself, since the procedures it stands in for get built
+// one after the other.
 TEST(LoadedModule, ProceduresNotYetBuiltLeaveTheResponseCancelled) {
     const ZEMO::ProcedureTable& table = *zemo_procedure_table();
     const ZEMO::ProcedureRecord* browse = table.find("QEL800");
     ASSERT_NE(browse, nullptr);
     ASSERT_EQ(browse->kind, ZEMO::ProcedureKind::Window);
     GlobalResponse = platform::Response::Completed;
-    browse->run();
+    ZEMO::notYetBuilt("QEL800");
     EXPECT_EQ(GlobalResponse, platform::Response::Cancelled);
     EXPECT_EQ(table.find("QEL999"), nullptr);
 }
