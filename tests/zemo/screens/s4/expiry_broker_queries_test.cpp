@@ -4,6 +4,7 @@
 
 #include "QueryTest.h"
 #include "platform/core/Requests.h"
+#include "platform/ui/KeyCode.h"
 
 using namespace platform;
 using test_support::ScriptedRun;
@@ -121,14 +122,16 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         // The policies hold the brokers' partner codes, which differ here from the brokers' own.
-        addPolicy("P-1", "2027-03-01", "TER-A");
-        addPolicy("P-2", "2026-06-15", "TER-B");
-        addPolicy("P-3", "2027-01-10", "TER-A");
-        addPolicy("P-4", "2027-02-02", "");
+        addPolicy("A-1", "2027-03-01", "TER-A");
+        addPolicy("B-2", "2026-06-15", "TER-B");
+        addPolicy("C-3", "2027-01-10", "TER-A");
+        addPolicy("D-4", "2027-02-02", "");
         addBroker("A", "Alfa Corredores", "TER-A");
         addBroker("B", "Beta Corredores", "TER-B");
         addMachine("M-1", "Grúa", "2020-05-01", 1500);
-        addLink("P-2", "M-1");
+        addMachine("M-2", "Tractor", "2021-11-30", 250000);
+        addLink("B-2", "M-1");
+        addLink("C-3", "M-2");
     }
 };
 
@@ -138,14 +141,14 @@ TEST_P(BrokerQueryTest, TheSecondTabListsThePoliciesOfTheBrokerChosenInTheLookup
     EXPECT_EQ(window.caption, "Polizas por Corredor");
     EXPECT_FALSE(window.control("?Select:2").visible);
     EXPECT_FALSE(window.control("?SelectCRR").visible) << "only on the broker tab";
-    EXPECT_EQ(column(window.control("?BROWSE:1"), 0), (Texts{"P-1", "P-2", "P-3", "P-4"}));
+    EXPECT_EQ(column(window.control("?BROWSE:1"), 0), (Texts{"A-1", "B-2", "C-3", "D-4"}));
     run.press("?SelectCRR");
     EXPECT_FALSE(run.takeRefusals().empty()) << "a hidden button cannot be pressed";
     EXPECT_TRUE(lookupRequests.empty());
 
     run.chooseTab("?TAB2");
     window = run.top();
-    EXPECT_EQ(column(window.control("?BROWSE:1"), 0), (Texts{"P-4"})) << "no broker chosen: the blank one";
+    EXPECT_EQ(column(window.control("?BROWSE:1"), 0), (Texts{"D-4"})) << "no broker chosen: the blank one";
     EXPECT_TRUE(window.control("?SelectCRR").visible);
 
     run.press("?SelectCRR");
@@ -159,27 +162,34 @@ TEST_P(BrokerQueryTest, TheSecondTabListsThePoliciesOfTheBrokerChosenInTheLookup
     run.press("?Select:2");
     window = run.top();
     ASSERT_EQ(window.caption, "Polizas por Corredor");
-    EXPECT_EQ(column(window.control("?BROWSE:1"), 0), (Texts{"P-2"})) << "the policies of broker B";
+    EXPECT_EQ(column(window.control("?BROWSE:1"), 0), (Texts{"B-2"})) << "the policies of broker B";
     EXPECT_EQ(column(window.control("?LIST"), 0), (Texts{"M-1"})) << "the equipment follows";
 
     run.chooseTab("?TAB1");
-    EXPECT_EQ(column(run.top().control("?BROWSE:1"), 0), (Texts{"P-1", "P-2", "P-3", "P-4"}));
+    EXPECT_EQ(column(run.top().control("?BROWSE:1"), 0), (Texts{"A-1", "B-2", "C-3", "D-4"}));
     run.chooseTab("?TAB2");
-    EXPECT_EQ(column(run.top().control("?BROWSE:1"), 0), (Texts{"P-2"})) << "the chosen broker holds again";
+    EXPECT_EQ(column(run.top().control("?BROWSE:1"), 0), (Texts{"B-2"})) << "the chosen broker holds again";
 
     // Browsing the lookup and closing it chooses nothing.
     run.press("?SelectCRR");
     run.highlight("?BROWSE:1", 1);
     run.press("?Close");
-    EXPECT_EQ(column(run.top().control("?BROWSE:1"), 0), (Texts{"P-2"}));
+    EXPECT_EQ(column(run.top().control("?BROWSE:1"), 0), (Texts{"B-2"}));
 
     run.press("?SelectCRR");
     run.doubleClick("?BROWSE:1", 1);
     window = run.top();
     ASSERT_EQ(window.caption, "Polizas por Corredor") << "choosing by double-click ends the lookup";
-    EXPECT_EQ(column(window.control("?BROWSE:1"), 0), (Texts{"P-1", "P-3"}));
+    EXPECT_EQ(column(window.control("?BROWSE:1"), 0), (Texts{"A-1", "C-3"}));
     EXPECT_TRUE(window.control("?LIST").rows.empty());
     EXPECT_EQ(lookupRequests.size(), 3u);
+
+    // Within the broker's policies a character typed on the list moves the highlight by number.
+    run.focus("?BROWSE:1");
+    run.pressKey(ui::KeyCode::character('C'));
+    window = run.top();
+    EXPECT_EQ(window.control("?BROWSE:1").selected, 2);
+    EXPECT_EQ(column(window.control("?LIST"), 0), (Texts{"M-2"}));
 
     run.press("?Close");
     EXPECT_EQ(run.finish(), Response::Cancelled);
