@@ -9,7 +9,9 @@ bool copyToField(std::span<char> field, std::string_view text) {
     if (field.empty())
         return text.empty();
     std::size_t const count = std::min(text.size(), field.size() - 1);
-    std::memcpy(field.data(), text.data(), count);
+    // An empty view may have no data at all, which memcpy must not be given even for no bytes.
+    if (count != 0)
+        std::memcpy(field.data(), text.data(), count);
     std::memset(field.data() + count, 0, field.size() - count);
     return count == text.size();
 }

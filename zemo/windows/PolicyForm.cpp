@@ -8,6 +8,9 @@
 #include "platform/ui/Window.h"
 #include "zemo/security/SecurityService.h"
 
+#include <cstddef>
+#include <cstring>
+
 namespace ZEMO {
 
 namespace {
@@ -68,12 +71,8 @@ Level PolicyForm::takeAccepted() {
     int const control = accepted();
     if (control == 0)
         return level;
-    if (control == number("?Button7")) {
-        pickDate(POL.F_INICIO);
-        return level;
-    }
-    if (control == number("?Button8")) {
-        pickDate(POL.F_VENCE);
+    if (control == number("?Button7") || control == number("?Button8")) {
+        pickDate(control == number("?Button7") ? DateField::Start : DateField::Expiry);
         return level;
     }
     for (const CodedField& field : codedFields()) {
@@ -112,13 +111,20 @@ void PolicyForm::callLookup(const CodedField& field) {
     reset(true);
 }
 
-void PolicyForm::pickDate(platform::StoredDate& date) {
+void PolicyForm::pickDate(DateField which) {
     // A form opened for view changes nothing, not even the record its caller holds.
     if (request == Request::View)
         return;
     update();
-    platform::DayCount const picked = context().security->O_CALENDAR(platform::toDayCount(date));
-    date = platform::fromDayCount(picked);
+    // The dates sit unaligned in the packed record, so they are copied as bytes.
+    auto* const date = reinterpret_cast<unsigned char*>(&POL) + (which == DateField::Start
+                                                                     ? offsetof(TARV::POLRecord, F_INICIO)
+                                                                     : offsetof(TARV::POLRecord, F_VENCE));
+    platform::StoredDate shown;
+    std::memcpy(&shown, date, sizeof shown);
+    platform::StoredDate const picked =
+        platform::fromDayCount(context().security->O_CALENDAR(platform::toDayCount(shown)));
+    std::memcpy(date, &picked, sizeof picked);
     window().refreshAll();
 }
 

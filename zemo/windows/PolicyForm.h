@@ -2,10 +2,10 @@
 
 #include "libs/tarv/KeyRef.h"
 #include "libs/tarv/TableId.h"
-#include "platform/core/StoredDate.h"
 #include "zemo/windows/UpdateForm.h"
 
 #include <array>
+#include <cstdint>
 #include <span>
 #include <string_view>
 
@@ -45,8 +45,9 @@ private:
     platform::Level validate(const CodedField& field);
     // Opens the lookup whatever the field holds; a code picked there replaces the field's.
     void callLookup(const CodedField& field);
-    // Shows the calendar on `date` and keeps the day chosen.
-    void pickDate(platform::StoredDate& date);
+    enum class DateField : std::uint8_t { Start, Expiry };
+    // Shows the calendar on the policy's start or expiry date and keeps the day chosen.
+    void pickDate(DateField which);
 };
 
 } // namespace ZEMO

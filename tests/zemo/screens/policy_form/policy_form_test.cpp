@@ -21,6 +21,15 @@ using PolicyForm = PolicyFormTest;
 constexpr const char* brokerLookup = "Seleccionar Tercero por Categoria";
 constexpr const char* partnerLookup = "Consultar Terceros";
 
+// The dates of a packed record, copied member by member so that no reference binds to them unaligned.
+StoredDate startOf(const TARV::POLRecord& policy) {
+    return {policy.F_INICIO.day, policy.F_INICIO.month, policy.F_INICIO.year};
+}
+
+StoredDate expiryOf(const TARV::POLRecord& policy) {
+    return {policy.F_VENCE.day, policy.F_VENCE.month, policy.F_VENCE.year};
+}
+
 std::string field(const char (&text)[21]) {
     return std::string(platform::fieldText(text));
 }
@@ -46,8 +55,8 @@ TEST_P(PolicyForm, InsertsAPolicyWhoseCodesAreFoundWithoutOpeningALookup) {
 
     auto stored = storedPolicy("P-100");
     ASSERT_TRUE(stored);
-    EXPECT_EQ(stored->F_INICIO, (StoredDate{1, 3, 2026}));
-    EXPECT_EQ(stored->F_VENCE, (StoredDate{28, 2, 2027}));
+    EXPECT_EQ(startOf(*stored), (StoredDate{1, 3, 2026}));
+    EXPECT_EQ(expiryOf(*stored), (StoredDate{28, 2, 2027}));
     EXPECT_EQ(field(stored->CORREDOR), "C-001");
     EXPECT_EQ(field(stored->CIA_SEGUROS), "S-002");
     EXPECT_EQ(std::string(fieldText(stored->TIPO_POLIZA)), "AUTO");
@@ -185,8 +194,8 @@ TEST_P(PolicyForm, TheCalendarButtonsFillTheirDate) {
     EXPECT_EQ(run.finish(), Response::Completed);
     auto stored = storedPolicy("P-1");
     ASSERT_TRUE(stored);
-    EXPECT_EQ(stored->F_INICIO, (StoredDate{15, 3, 2026}));
-    EXPECT_EQ(stored->F_VENCE, today());
+    EXPECT_EQ(startOf(*stored), (StoredDate{15, 3, 2026}));
+    EXPECT_EQ(expiryOf(*stored), today());
 }
 
 TEST_P(PolicyForm, OpenedForViewItCallsNoLookupAndPicksNoDate) {
