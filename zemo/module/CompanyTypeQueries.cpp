@@ -2,20 +2,34 @@
 #include "moduleResources.h"
 #include "zemo/data/CompanyTypeViews.h"
 #include "zemo/data/PolicyTypeListViews.h"
+#include "zemo/data/QueryViews.h"
 #include "zemo/data/TableFields.h"
-#include "zemo/module/NotYetBuilt.h"
 #include "zemo/module/ProcedureFrame.h"
 #include "zemo/module/Procedures.h"
 #include "zemo/module/Screens.h"
 #include "zemo/windows/CompanyLookup.h"
+#include "zemo/windows/CompanyQuery.h"
 #include "zemo/windows/PolicyTypeLookup.h"
+#include "zemo/windows/PolicyTypeQuery.h"
 
 namespace ZEMO {
 
 namespace {
 
+BrowseViews<platform::data::ViewManager>& companyQueryViews() {
+    static BrowseViews<platform::data::ViewManager> views(
+        [] { return policyQueryViews(CompanyQuery::setup.lists.front().fields); });
+    return views;
+}
+
 BrowseViews<platform::data::ViewManager>& companyViews() {
     static BrowseViews<platform::data::ViewManager> views(companyListViews);
+    return views;
+}
+
+BrowseViews<platform::data::ViewManager>& policyTypeQueryViews() {
+    static BrowseViews<platform::data::ViewManager> views(
+        [] { return policyQueryViews(PolicyTypeQuery::setup.lists.front().fields); });
     return views;
 }
 
@@ -27,7 +41,8 @@ BrowseViews<platform::data::ViewManager>& policyTypeViews() {
 } // namespace
 
 void QEL815() {
-    notYetBuilt("QEL815");
+    enterBrowse<CompanyQuery>({"QEL815", &moduleResources(), "ZEMO$ZEMO011", "P1$QUICKWINDOW", 2}, tableField,
+                              companyQueryViews(), windowContext(), &QEL030C);
 }
 
 void QEL030C() {
@@ -36,7 +51,8 @@ void QEL030C() {
 }
 
 void QEL820() {
-    notYetBuilt("QEL820");
+    enterBrowse<PolicyTypeQuery>({"QEL820", &moduleResources(), "ZEMO$ZEMO015", "P1$QUICKWINDOW", 2},
+                                 tableField, policyTypeQueryViews(), windowContext(), &QEL015C);
 }
 
 void QEL015C() {

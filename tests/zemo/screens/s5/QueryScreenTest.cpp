@@ -35,6 +35,29 @@ void QueryScreenTest::addType(const std::string& code, const std::string& descri
     ASSERT_EQ(Access::TPZ->insert(), platform::Level::Benign) << code;
 }
 
+void QueryScreenTest::addPolicy(const std::string& number, const std::string& company,
+                                const std::string& type) {
+    Access::POL->primeRecord();
+    test_support::setText(POL.NRO_POLIZA, number);
+    test_support::setText(POL.CIA_SEGUROS, company);
+    test_support::setText(POL.TIPO_POLIZA, type);
+    ASSERT_EQ(Access::POL->insert(), platform::Level::Benign) << number;
+}
+
+void QueryScreenTest::addMachine(const std::string& number, const std::string& description) {
+    Access::MAQ->primeRecord();
+    test_support::setText(MAQ.NRO_MAQUINA, number);
+    test_support::setText(MAQ.DESCRIPCION, description);
+    ASSERT_EQ(Access::MAQ->insert(), platform::Level::Benign) << number;
+}
+
+void QueryScreenTest::addLink(const std::string& policy, const std::string& machine) {
+    Access::PMQ->primeRecord();
+    test_support::setText(PMQ.NRO_POLIZA, policy);
+    test_support::setText(PMQ.NRO_MAQUINA, machine);
+    ASSERT_EQ(Access::PMQ->insert(), platform::Level::Benign) << policy << " " << machine;
+}
+
 void QueryScreenTest::runCompanyLookup() {
     ZEMO::enterBrowse<ZEMO::CompanyLookup>(
         {"QEL030C", &moduleResources(), "ZEMO$ZEMO010", "P1$QUICKWINDOW", 1}, ZEMO::tableField,
@@ -64,6 +87,26 @@ test_support::ScriptedRun QueryScreenTest::startTypeLookup(platform::Request req
         runTypeLookup();
         if (chosen)
             *chosen = test_support::utf8(TPZ.TIPO_POLIZA);
+        return GlobalResponse;
+    });
+}
+
+test_support::ScriptedRun QueryScreenTest::startCompanyQuery(platform::Request request) {
+    return user.start([this, request] {
+        GlobalRequest = request;
+        ZEMO::enterBrowse<ZEMO::CompanyQuery>(
+            {"QEL815", &moduleResources(), "ZEMO$ZEMO011", "P1$QUICKWINDOW", 2}, ZEMO::tableField,
+            m_companyQueryViews, context, [this] { runCompanyLookup(); });
+        return GlobalResponse;
+    });
+}
+
+test_support::ScriptedRun QueryScreenTest::startTypeQuery(platform::Request request) {
+    return user.start([this, request] {
+        GlobalRequest = request;
+        ZEMO::enterBrowse<ZEMO::PolicyTypeQuery>(
+            {"QEL820", &moduleResources(), "ZEMO$ZEMO015", "P1$QUICKWINDOW", 2}, ZEMO::tableField,
+            m_typeQueryViews, context, [this] { runTypeLookup(); });
         return GlobalResponse;
     });
 }
