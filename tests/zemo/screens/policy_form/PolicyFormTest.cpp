@@ -65,7 +65,7 @@ void PolicyFormTest::SetUp() {
     }
 }
 
-void PolicyFormTest::runPolicyForm() {
+void PolicyFormTest::runPolicyForm(std::string_view required) {
     auto types = [this] {
         typeRequests.push_back(GlobalRequest);
         if (typePick.empty()) {
@@ -75,20 +75,34 @@ void PolicyFormTest::runPolicyForm() {
         platform::copyToField(TPZ.TIPO_POLIZA, typePick);
         GlobalResponse = Response::Completed;
     };
-    ZEMO::enterProcedure<ZEMO::PolicyForm>(
-        {"QEL010F", &moduleResources(), "ZEMO$ZEMO004"}, ZEMO::tableField, context,
-        ZEMO::CalledProcedures{[] { HUNP1::SLCPROCATG(HUNP1::brokers); }, &HUNP0::BRWPRO, types});
+    ZEMO::CalledProcedures lookups{[] { HUNP1::SLCPROCATG(HUNP1::brokers); }, &HUNP0::BRWPRO, types};
+    if (required.empty()) {
+        ZEMO::enterProcedure<ZEMO::PolicyForm>({"QEL010F", &moduleResources(), "ZEMO$ZEMO004"},
+                                               ZEMO::tableField, context, std::move(lookups));
+        return;
+    }
+    // The procedure's steps, on a definition whose entry is marked required.
+    auto definition = moduleResources().window("ZEMO$ZEMO004", "P1$QUICKWINDOW");
+    ASSERT_TRUE(definition.ok());
+    for (platform::ui::Control& control : definition.value().controls)
+        control.required = control.required || control.name == required;
+    auto window = platform::ui::Window::open(std::move(definition).value(), ZEMO::tableField);
+    ASSERT_TRUE(window.ok());
+    ZEMO::ProcedureLocals locals(0);
+    ZEMO::PolicyForm form(**window, locals, context, std::move(lookups));
+    GlobalResponse = form.run();
 }
 
-test_support::ScriptedRun PolicyFormTest::startPolicyForm(Request request, const std::string& current) {
-    return user.start([this, request, current] {
+test_support::ScriptedRun PolicyFormTest::startPolicyForm(Request request, const std::string& current,
+                                                          std::string_view required) {
+    return user.start([this, request, current, required] {
         if (!current.empty()) {
             Access::POL->primeRecord();
             platform::copyToField(POL.NRO_POLIZA, current);
             Access::POL->fetch(Keys::POL::POLLLAVE);
         }
         GlobalRequest = request;
-        runPolicyForm();
+        runPolicyForm(required);
         return GlobalResponse;
     });
 }

@@ -41,8 +41,10 @@ protected:
 
     // Runs the policy form with `request` on a new thread; for any request but insert the stored
     // policy `current` is its thread's current record first.
-    test_support::ScriptedRun startPolicyForm(platform::Request request, const std::string& current = {});
-    void runPolicyForm();
+    test_support::ScriptedRun startPolicyForm(platform::Request request, const std::string& current = {},
+                                              std::string_view required = {});
+    // Runs the policy form as its procedure does; with `required`, that entry must be filled.
+    void runPolicyForm(std::string_view required = {});
 
     void addPartner(int serial, const std::string& code, const std::string& name,
                     const std::string& category);

@@ -124,6 +124,20 @@ TEST_P(PolicyForm, ATypeNotFoundOpensThePolicyTypesWithTheSelectRequest) {
     run.finish();
 }
 
+TEST_P(PolicyForm, ARequiredEntryIsLookedUpEvenBlank) {
+    ScriptedRun run = startPolicyForm(Request::Insert, {}, "?POL:CORREDOR");
+    std::uint64_t const form = run.top().id;
+    run.type("?POL:CORREDOR", "");
+    ASSERT_EQ(run.top().caption, brokerLookup) << "a blank required code is looked up";
+    run.press("?Cancel");
+    ASSERT_EQ(run.top().id, form);
+    EXPECT_EQ(run.top().focusName(), "?POL:CORREDOR");
+    run.type("?POL:CIA_SEGUROS", "");
+    EXPECT_EQ(run.top().id, form) << "the company entry is not required";
+    run.press("?Cancel");
+    run.finish();
+}
+
 TEST_P(PolicyForm, TheLookupButtonsOpenTheirLookupWhateverTheFieldHolds) {
     addPolicy("P-1", "C-001", "S-001", "AUTO");
     ScriptedRun run = startPolicyForm(Request::Change, "P-1");
