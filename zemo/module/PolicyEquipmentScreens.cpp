@@ -1,15 +1,33 @@
 // Policies with the equipment they cover, and the link form with the insured value.
-#include "zemo/module/NotYetBuilt.h"
+#include "libs/wibe9/WIBE9.h"
+#include "moduleResources.h"
+#include "zemo/data/EquipmentListViews.h"
+#include "zemo/data/TableFields.h"
 #include "zemo/module/Procedures.h"
+#include "zemo/module/Screens.h"
+#include "zemo/windows/PolicyEquipmentBrowse.h"
+#include "zemo/windows/PolicyEquipmentForm.h"
 
 namespace ZEMO {
 
+namespace {
+
+BrowseViews<platform::data::ViewManager>& policyEquipmentViews() {
+    static BrowseViews<platform::data::ViewManager> views(policyEquipmentListViews);
+    return views;
+}
+
+} // namespace
+
 void QEL200() {
-    notYetBuilt("QEL200");
+    enterBrowse<PolicyEquipmentBrowse>({"QEL200", &moduleResources(), "ZEMO$ZEMO018", "P1$QUICKWINDOW", 2},
+                                       tableField, policyEquipmentViews(), windowContext(), &QEL010F,
+                                       &QEL201F);
 }
 
 void QEL201F() {
-    notYetBuilt("QEL201F");
+    enterProcedure<PolicyEquipmentForm>({"QEL201F", &moduleResources(), "ZEMO$ZEMO019"}, tableField,
+                                        windowContext(), &WIBE9::BRWMAQ);
 }
 
 } // namespace ZEMO

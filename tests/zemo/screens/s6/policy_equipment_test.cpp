@@ -1,0 +1,146 @@
+// QEL200 and QEL201F: the policies with the machines each covers, the link form with the insured
+// value that checks the machine number against MAQ, and the equipment lookup it opens.
+
+#include "EquipmentScreenTest.h"
+#include "libs/tarv/RequestGlobals.h"
+#include "platform/ui/KeyCode.h"
+#include "platform/ui/ListAction.h"
+
+using namespace platform;
+using namespace platform::ui;
+using test_support::ScriptedRun;
+using test_support::WindowView;
+
+namespace screens {
+
+namespace {
+
+using PolicyEquipment = EquipmentScreenTest;
+
+TEST_P(PolicyEquipment, TabsOrderThePoliciesAndTheEquipmentListFollowsThem) {
+    addPolicy("P-1", "ZETA");
+    addPolicy("P-2", "ALFA");
+    addPolicy("P-3", "ALFA");
+    addMachine("M-1", "Torno", "", "2020-05-04", 1500);
+    addLink("M-1", "P-1", 900);
+    addLink("M-7", "P-1"); // a machine MAQ does not hold
+
+    ScriptedRun run = startPolicies();
+    WindowView window = run.top();
+    EXPECT_EQ(window.caption, "Polizas de Seguros por Equipos");
+    EXPECT_FALSE(window.control("?Select:2").visible) << "not selecting";
+    EXPECT_EQ(column(window, "?BROWSE:1", 0), (std::vector<std::string>{"P-1", "P-2", "P-3"}));
+    const auto& machines = window.control("?LIST").rows;
+    ASSERT_EQ(machines.size(), 2u);
+    EXPECT_EQ(machines[0].at(0), "M-1");
+    EXPECT_EQ(machines[0].at(1), "Torno");
+    EXPECT_NE(machines[0].at(2), "") << "acquisition date";
+    EXPECT_EQ(machines[0], (std::vector<std::string>{"M-1", "Torno", "04.05.20", "1.500"}))
+        << "the machine's own value, not the insured one";
+    EXPECT_EQ(machines[1].at(0), "M-7");
+    EXPECT_EQ(machines[1].at(1), "") << "a machine MAQ does not hold has no description";
+    EXPECT_EQ(machines[1].at(2), "");
+
+    run.chooseTab("?TAB3");
+    window = run.top();
+    EXPECT_EQ(column(window, "?BROWSE:1", 0), (std::vector<std::string>{"P-2", "P-3", "P-1"}))
+        << "by broker, then number";
+    EXPECT_EQ(window.control("?BROWSE:1").selected, 3) << "P-1 stays highlighted";
+    run.highlight("?BROWSE:1", 1);
+    window = run.top();
+    EXPECT_TRUE(window.control("?LIST").rows.empty()) << "P-2 covers nothing";
+    run.press("?Change");
+    EXPECT_EQ(run.top().id, window.id) << "no link to change";
+
+    run.chooseTab("?TAB1");
+    EXPECT_EQ(column(run.top(), "?BROWSE:1", 0), (std::vector<std::string>{"P-1", "P-2", "P-3"}));
+
+    run.press("?Insert:3");
+    EXPECT_EQ(policyForms, (std::vector<Request>{Request::Insert}))
+        << "the policy list calls the policy form";
+    run.press("?Close");
+    EXPECT_EQ(run.finish(), Response::Cancelled);
+}
+
+TEST_P(PolicyEquipment, AnInsertedLinkStartsWithThePolicyAndKeepsTheInsuredValue) {
+    addPolicy("P-1");
+    addPolicy("P-2");
+    addMachine("M-1", "Torno");
+
+    ScriptedRun run = startPolicies();
+    run.highlight("?BROWSE:1", 2);
+    run.press("?Insert");
+    WindowView form = run.top();
+    EXPECT_EQ(form.caption, "Adding a PMQ Record");
+    EXPECT_EQ(form.control("?PMQ:NRO_POLIZA").value, "P-2") << "primed by the list's range";
+    run.type("?PMQ:NRO_MAQUINA", "M-1");
+    EXPECT_EQ(run.top().id, form.id) << "a machine MAQ holds opens no lookup";
+    run.type("?PMQ:VALOR", "12.345,67");
+    EXPECT_EQ(run.top().control("?PMQ:VALOR").value, "12.345,67");
+    run.press("?OK");
+    WindowView window = run.top();
+    EXPECT_EQ(window.caption, "Polizas de Seguros por Equipos");
+    EXPECT_EQ(column(window, "?LIST", 0), (std::vector<std::string>{"M-1"}));
+    EXPECT_EQ(storedLinks(), (std::vector<std::string>{"M-1|P-2|12345.67"}));
+    run.press("?Close");
+    run.finish();
+}
+
+TEST_P(PolicyEquipment, AnUnknownMachineOpensTheEquipmentLookup) {
+    addPolicy("P-1");
+    addMachine("M-1", "Torno");
+    addMachine("MAQUINA-0000001X", "Grua de dieciseis"); // longer than a link's 12 characters
+    addMachine("N-1", "Fresa");
+
+    ScriptedRun run = startLinkForm("P-1");
+    WindowView form = run.top();
+    run.type("?PMQ:NRO_MAQUINA", "X-1");
+    WindowView lookup = run.top();
+    ASSERT_NE(lookup.id, form.id) << "the lookup opens";
+    EXPECT_EQ(lookup.caption, "Equipos");
+    EXPECT_TRUE(lookup.control("?Select").visible) << "in select mode";
+    EXPECT_EQ(column(lookup, "?BROWSE:1", 0), (std::vector<std::string>{"M-1", "MAQUINA-0000001X", "N-1"}));
+    run.press("?Cancel");
+    form = run.top();
+    EXPECT_EQ(form.focusName(), "?PMQ:NRO_MAQUINA") << "cancelled: back on the entry";
+    EXPECT_EQ(form.control("?PMQ:NRO_MAQUINA").value, "X-1");
+
+    run.press("?CallLookup");
+    run.type("?MAQ:NRO_MAQUINA", "MAQ");
+    EXPECT_EQ(run.top().control("?BROWSE:1").selected, 2) << "the locator positions the lookup";
+    run.press("?Select");
+    form = run.top();
+    EXPECT_EQ(form.control("?PMQ:NRO_MAQUINA").value, "MAQUINA-0000") << "cut to the link's 12 characters";
+    run.press("?OK");
+    EXPECT_EQ(run.finish(), Response::Completed);
+    EXPECT_EQ(storedLinks(), (std::vector<std::string>{"MAQUINA-0000|P-1|0"}));
+}
+
+TEST_P(PolicyEquipment, WithoutTheDeleteRightNeitherListDeletes) {
+    addPolicy("P-1");
+    addLink("M-1", "P-1");
+    grant("qel200", {1, 1, 0, 0});
+    ScriptedRun run = startPolicies();
+    WindowView window = run.top();
+    for (const char* button : {"?Delete:3", "?Delete"})
+        EXPECT_FALSE(window.control(button).visible) << button;
+    for (const char* button : {"?Insert:3", "?Insert", "?Change:3", "?Change"})
+        EXPECT_TRUE(window.control(button).visible) << button;
+    for (const char* list : {"?BROWSE:1", "?LIST"}) {
+        EXPECT_EQ(window.control(list).listActions & static_cast<std::uint8_t>(ListAction::Delete), 0)
+            << list;
+        EXPECT_TRUE(window.control(list).popup.empty()) << list;
+    }
+    run.focus("?LIST");
+    run.pressKey(KeyCode::Delete);
+    EXPECT_FALSE(run.messageBox()) << "no delete offered";
+    run.press("?Close");
+    run.finish();
+    EXPECT_EQ(storedLinks(), (std::vector<std::string>{"M-1|P-1|0"}));
+}
+
+} // namespace
+
+ZEMO_ENGINES(PolicyEquipment);
+
+} // namespace screens
