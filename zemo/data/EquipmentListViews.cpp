@@ -38,26 +38,4 @@ ListViewSet equipmentPolicyListViews() {
     return views;
 }
 
-ListViewSet policyEquipmentListViews() {
-    auto policies = std::make_unique<ViewManager>(Access::POL.get());
-    for (std::size_t field : {Fields::POL::NRO_POLIZA, Fields::POL::F_INICIO, Fields::POL::F_VENCE,
-                              Fields::POL::CORREDOR, Fields::POL::CIA_SEGUROS, Fields::POL::TIPO_POLIZA})
-        policies->addField(primary, field);
-
-    auto links = std::make_unique<ViewManager>(Access::PMQ.get());
-    std::size_t const machine =
-        links->addJoin(Access::MAQ.get(), Keys::MAQ::MAQLLAVE, {Fields::PMQ::NRO_MAQUINA});
-    links->addField(primary, Fields::PMQ::NRO_MAQUINA);
-    links->addField(machine, Fields::MAQ::DESCRIPCION);
-    links->addField(machine, Fields::MAQ::F_ADQUIRI);
-    links->addField(machine, Fields::MAQ::VALOR);
-    links->addField(primary, Fields::PMQ::NRO_POLIZA);
-    links->addField(machine, Fields::MAQ::NRO_MAQUINA);
-
-    ListViewSet views;
-    views.push_back(std::move(policies));
-    views.push_back(std::move(links));
-    return views;
-}
-
 } // namespace ZEMO

@@ -1,19 +1,21 @@
 // Policies with the equipment they cover, and the link form with the insured value.
 #include "libs/wibe9/WIBE9.h"
 #include "moduleResources.h"
-#include "zemo/data/EquipmentListViews.h"
+#include "zemo/data/QueryViews.h"
 #include "zemo/data/TableFields.h"
 #include "zemo/module/Procedures.h"
 #include "zemo/module/Screens.h"
 #include "zemo/windows/PolicyEquipmentBrowse.h"
 #include "zemo/windows/PolicyEquipmentForm.h"
+#include "zemo/windows/QueryWindow.h"
 
 namespace ZEMO {
 
 namespace {
 
 BrowseViews<platform::data::ViewManager>& policyEquipmentViews() {
-    static BrowseViews<platform::data::ViewManager> views(policyEquipmentListViews);
+    static BrowseViews<platform::data::ViewManager> views(
+        [] { return policyQueryViews(query::policyFields); });
     return views;
 }
 

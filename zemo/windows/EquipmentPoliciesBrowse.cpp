@@ -12,6 +12,9 @@ constexpr std::string_view equipmentFields[] = {"MAQ:NRO_MAQUINA", "MAQ:DESCRIPC
 constexpr std::string_view linkFields[] = {"PMQ:NRO_POLIZA",  "POL:F_INICIO",    "POL:F_VENCE",
                                            "POL:CORREDOR",    "POL:CIA_SEGUROS", "POL:TIPO_POLIZA",
                                            "PMQ:NRO_MAQUINA", "POL:NRO_POLIZA"};
+// POL:NRO_POLIZA (row value 7) is blank exactly when the policy is missing; its dates, broker,
+// company and type then show nothing.
+constexpr std::size_t policyColumns[] = {1, 2, 3, 4, 5};
 // The "Descripción" tab orders by description; "Equipo", and any other, by number.
 const SortSetup equipmentOrders[] = {
     {.key = Keys::MAQ::MAQLLAVE3,
@@ -43,7 +46,8 @@ const ListSetup lists[] = {
      .buttons = {"?Insert", "?Change", "?Delete"},
      .updateProcedure = 1,
      .orders = linkOrders,
-     .fields = linkFields},
+     .fields = linkFields,
+     .outerJoin = OuterJoinValues{.key = 7, .shown = policyColumns}},
 };
 constexpr std::string_view secured[] = {
     "?MAQ:NRO_MAQUINA", "?MAQ:DESCRIPCION", "?Select:2", "?Close", "?Help", "?Insert", "?Change", "?Delete"};

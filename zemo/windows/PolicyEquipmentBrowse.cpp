@@ -1,6 +1,7 @@
 #include "zemo/windows/PolicyEquipmentBrowse.h"
 
 #include "libs/tarv/Keys.h"
+#include "zemo/windows/QueryWindow.h"
 
 namespace ZEMO {
 
@@ -9,12 +10,8 @@ namespace {
 // PMQ with its related tables opens POL and MAQ for the two lists.
 constexpr TableUse tables[] = {{TARV::TableId::CRR}, {TARV::TableId::CSG}, {TARV::TableId::PMQ, true}};
 constexpr TARV::TableId used[] = {TARV::TableId::TPZ};
-constexpr std::string_view policyFields[] = {"POL:NRO_POLIZA", "POL:F_INICIO",    "POL:F_VENCE",
-                                             "POL:CORREDOR",   "POL:CIA_SEGUROS", "POL:TIPO_POLIZA"};
-constexpr std::string_view linkFields[] = {"PMQ:NRO_MAQUINA", "MAQ:DESCRIPCION", "MAQ:F_ADQUIRI",
-                                           "MAQ:VALOR",       "PMQ:NRO_POLIZA",  "MAQ:NRO_MAQUINA"};
 // Each tab orders by its own key; "Por Poliza", and any other, by policy number, the order added last.
-const SortSetup policyOrders[] = {
+constexpr SortSetup policyOrders[] = {
     {.key = Keys::POL::POLLLAVE1,
      .locator = LocatorKind::Entry,
      .locatorControl = "?POL:F_VENCE",
@@ -35,33 +32,20 @@ const SortSetup policyOrders[] = {
      .locatorControl = "?POL:TIPO_POLIZA",
      .locatorField = "POL:TIPO_POLIZA",
      .tab = "?TAB5"},
-    {.key = Keys::POL::POLLLAVE,
-     .locator = LocatorKind::Entry,
-     .locatorControl = "?POL:NRO_POLIZA",
-     .locatorField = "POL:NRO_POLIZA"},
+    query::byPolicyNumber,
 };
-const SortSetup linkOrders[] = {
-    {.key = Keys::PMQ::PMQLLAVE,
-     .range = ListRange{"PMQ:NRO_POLIZA", TARV::TableId::POL},
-     .locator = LocatorKind::Step,
-     .locatorField = "PMQ:NRO_MAQUINA"},
-};
-const ListSetup lists[] = {
-    {.control = "?BROWSE:1",
-     .table = TARV::TableId::POL,
-     .select = "?Select:2",
-     .hideSelect = true,
-     .buttons = {"?Insert:3", "?Change:3", "?Delete:3"},
-     .updateProcedure = 1,
-     .orders = policyOrders,
-     .fields = policyFields,
-     .sheet = "?CURRENTTAB"},
-    {.control = "?LIST",
-     .table = TARV::TableId::PMQ,
-     .buttons = {"?Insert", "?Change", "?Delete"},
-     .updateProcedure = 2,
-     .orders = linkOrders,
-     .fields = linkFields},
+
+// The two lists of the policy queries, each with its own buttons and form.
+constexpr ListSetup withForm(ListSetup list, ButtonSet buttons, int updateProcedure) {
+    list.buttons = buttons;
+    list.updateProcedure = updateProcedure;
+    return list;
+}
+
+constexpr ListSetup lists[] = {
+    withForm(QueryWindow::policyList(policyOrders, query::policyFields),
+             {"?Insert:3", "?Change:3", "?Delete:3"}, 1),
+    withForm(QueryWindow::equipmentList, {"?Insert", "?Change", "?Delete"}, 2),
 };
 constexpr std::string_view secured[] = {
     "?Select:2",    "?Insert:3",     "?Change:3",        "?Delete:3",        "?POL:NRO_POLIZA",

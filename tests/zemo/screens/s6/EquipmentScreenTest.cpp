@@ -8,12 +8,14 @@
 #include "libs/wibe9/WIBE9.h"
 #include "moduleResources.h"
 #include "zemo/data/EquipmentListViews.h"
+#include "zemo/data/QueryViews.h"
 #include "zemo/data/TableFields.h"
 #include "zemo/module/ProcedureFrame.h"
 #include "zemo/windows/EquipmentPoliciesBrowse.h"
 #include "zemo/windows/EquipmentPolicyForm.h"
 #include "zemo/windows/PolicyEquipmentBrowse.h"
 #include "zemo/windows/PolicyEquipmentForm.h"
+#include "zemo/windows/QueryWindow.h"
 
 namespace screens {
 
@@ -21,7 +23,8 @@ using platform::Level;
 using test_support::ScriptedRun;
 
 EquipmentScreenTest::EquipmentScreenTest()
-    : m_equipmentViews(ZEMO::equipmentPolicyListViews), m_policyViews(ZEMO::policyEquipmentListViews) {}
+    : m_equipmentViews(ZEMO::equipmentPolicyListViews),
+      m_policyViews([] { return ZEMO::policyQueryViews(ZEMO::query::policyFields); }) {}
 
 void EquipmentScreenTest::SetUp() {
     ScreenTest::SetUp();

@@ -37,9 +37,7 @@ TEST_P(PolicyEquipment, TabsOrderThePoliciesAndTheEquipmentListFollowsThem) {
     EXPECT_NE(machines[0].at(2), "") << "acquisition date";
     EXPECT_EQ(machines[0], (std::vector<std::string>{"M-1", "Torno", "04.05.20", "1.500"}))
         << "the machine's own value, not the insured one";
-    EXPECT_EQ(machines[1].at(0), "M-7");
-    EXPECT_EQ(machines[1].at(1), "") << "a machine MAQ does not hold has no description";
-    EXPECT_EQ(machines[1].at(2), "");
+    EXPECT_EQ(machines[1], (std::vector<std::string>{"M-7", "", "", ""})) << "missing machine: blanks";
 
     run.chooseTab("?TAB3");
     window = run.top();
