@@ -1,7 +1,7 @@
-// The class screens in the browser on the demo data: paging and locating in the list, help, a moved
-// window reopening where it was left, inserting with the keyboard only, and what a user without the
-// delete right sees. Crafted WebSocket messages that press a hidden button or change a disabled
-// entry change nothing in the database.
+// The screens in the browser on the demo data: paging and locating in the class list, the policies
+// browse following the highlighted policy, help, a moved window reopening where it was left,
+// inserting with the keyboard only, and what a user without the delete right sees. Crafted WebSocket
+// messages that press a hidden button or change a disabled entry change nothing in the database.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -111,6 +111,29 @@ const failed = await run([
     await locator.fill('B017');
     await locator.press('Tab');
     await expectHighlighted(win, 'B017');
+    await closeWindow(win);
+  }],
+  ['the policies browse lists the AEAx entries of the highlighted policy', async () => {
+    await page.keyboard.press('Alt+g');
+    await page.keyboard.press('p');
+    const win = page.locator('.window', { hasText: 'Polizas de Seguros' }).first();
+    const policies = win.locator('.list').first();
+    const entries = win.locator('.list').nth(1);
+    await policies.locator('tbody tr').first().waitFor();
+    // The entries each policy has, from the database: "INDICE,NRO_POLIZA,..." lines.
+    const stored = execFileSync(zemo, ['export', '--data', gateway.data, 'PIN']).toString();
+    const entriesOf = (policy) => [...stored.matchAll(/^(\S{4}),([^,\n]+),/gm)]
+      .filter((m) => m[2] === policy).map((m) => m[1]).sort();
+    await policies.focus();
+    for (let i = 0; i < 3; i++) {
+      const policy = (await policies.locator('tr.highlighted td').first().textContent()).trim();
+      const expected = entriesOf(policy);
+      await page.waitForFunction(([el, want]) => {
+        const codes = [...el.querySelectorAll('tbody tr td:first-child')].map((td) => td.textContent.trim());
+        return JSON.stringify(codes) === JSON.stringify(want);
+      }, [await entries.elementHandle(), expected]);
+      await page.keyboard.press('ArrowDown');
+    }
     await closeWindow(win);
   }],
   ['the help button and the help menu show their pages', async () => {
