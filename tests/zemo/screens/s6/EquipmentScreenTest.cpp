@@ -8,11 +8,13 @@
 #include "libs/wibe9/WIBE9.h"
 #include "moduleResources.h"
 #include "zemo/data/EquipmentListViews.h"
+#include "zemo/data/PolicyListViews.h"
 #include "zemo/data/QueryViews.h"
 #include "zemo/data/TableFields.h"
 #include "zemo/module/ProcedureFrame.h"
 #include "zemo/windows/EquipmentPoliciesBrowse.h"
 #include "zemo/windows/EquipmentPolicyForm.h"
+#include "zemo/windows/PolicyBrowse.h"
 #include "zemo/windows/PolicyEquipmentBrowse.h"
 #include "zemo/windows/PolicyEquipmentForm.h"
 #include "zemo/windows/QueryWindow.h"
@@ -24,13 +26,14 @@ using test_support::ScriptedRun;
 
 EquipmentScreenTest::EquipmentScreenTest()
     : m_equipmentViews(ZEMO::equipmentPolicyListViews),
-      m_policyViews([] { return ZEMO::policyQueryViews(ZEMO::query::policyFields); }) {}
+      m_policyViews([] { return ZEMO::policyQueryViews(ZEMO::query::policyFields); }),
+      m_policyBrowseViews(ZEMO::policyListViews) {}
 
 void EquipmentScreenTest::SetUp() {
     ScreenTest::SetUp();
     if (IsSkipped() || HasFatalFailure())
         return;
-    for (const char* procedure : {"qel210", "qel210f", "qel200", "qel201f"})
+    for (const char* procedure : {"qel210", "qel210f", "qel200", "qel201f", "qel010"})
         grant(procedure, GAX40::Rights::all());
 }
 
@@ -90,6 +93,10 @@ void EquipmentScreenTest::runEquipmentForm() {
     ZEMO::enterProcedure<ZEMO::EquipmentPolicyForm>(
         {"QEL210F", &moduleResources(), "ZEMO$ZEMO016"}, ZEMO::tableField, context, [this] {
             policyLookups.push_back(GlobalRequest);
+            if (realPolicyBrowse) {
+                runPolicyBrowse();
+                return;
+            }
             if (policyPicked.empty()) {
                 GlobalResponse = platform::Response::Cancelled;
                 return;
@@ -98,6 +105,12 @@ void EquipmentScreenTest::runEquipmentForm() {
             ASSERT_EQ(Access::POL->fetch(Keys::POL::POLLLAVE), Level::Benign);
             GlobalResponse = platform::Response::Completed;
         });
+}
+
+void EquipmentScreenTest::runPolicyBrowse() {
+    ZEMO::enterBrowse<ZEMO::PolicyBrowse>(
+        {"QEL010", &moduleResources(), "ZEMO$ZEMO007", "P1$QUICKWINDOW", 2}, ZEMO::tableField,
+        m_policyBrowseViews, context, [] {}, [] {});
 }
 
 void EquipmentScreenTest::runPolicyForm() {

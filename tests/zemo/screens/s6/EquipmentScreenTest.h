@@ -12,7 +12,8 @@ namespace screens {
 // The equipment coverage screens over a fresh database of the engine under test: QEL210 with its
 // link form QEL210F, and QEL200 with its link form QEL201F and the real equipment lookup. The
 // procedures they call that belong to other screens (the policies browse as a lookup, the policy
-// form) are stand-ins that note the request they were handed and answer as the test says.
+// form) are stand-ins that note the request they were handed and answer as the test says; the
+// policies browse can also be the real one.
 class EquipmentScreenTest : public ScreenTest {
 protected:
     EquipmentScreenTest();
@@ -37,15 +38,19 @@ protected:
     // the user cancels).
     std::vector<platform::Request> policyLookups;
     std::string policyPicked;
+    // Set, QEL210F looks policies up in the real policies browse instead.
+    bool realPolicyBrowse = false;
     // The stand-in policy form: the requests it was handed.
     std::vector<platform::Request> policyForms;
 
 private:
     void runEquipmentForm();
+    void runPolicyBrowse();
     void runPolicyForm();
 
     ZEMO::BrowseViews<platform::data::ViewManager> m_equipmentViews;
     ZEMO::BrowseViews<platform::data::ViewManager> m_policyViews;
+    ZEMO::BrowseViews<platform::data::ViewManager> m_policyBrowseViews;
 };
 
 // The texts of one column of a list, as shown.

@@ -143,6 +143,29 @@ TEST_P(EquipmentPolicies, TheLookupButtonPicksAPolicy) {
     run.finish();
 }
 
+TEST_P(EquipmentPolicies, APolicyChosenInThePoliciesBrowseReplacesAnUnknownNumber) {
+    addMachine("M-1", "Torno");
+    addPolicy("P-1");
+    addPolicy("P-2");
+    realPolicyBrowse = true;
+    ScriptedRun run = startEquipment();
+    run.press("?Insert");
+    WindowView const form = run.top();
+    run.type("?PMQ:NRO_POLIZA", "P-7");
+    WindowView const policies = run.top();
+    ASSERT_EQ(policies.caption, "Polizas de Seguros");
+    EXPECT_TRUE(policies.control("?Select:2").visible) << "opened to select";
+    run.highlight("?BROWSE:1", 2);
+    run.press("?Select:2");
+    ASSERT_EQ(run.top().id, form.id);
+    EXPECT_EQ(run.top().control("?PMQ:NRO_POLIZA").value, "P-2");
+    run.press("?OK");
+    EXPECT_EQ(column(run.top(), "?LIST", 0), (std::vector<std::string>{"P-2"}));
+    run.press("?Close");
+    run.finish();
+    EXPECT_EQ(storedLinks(), (std::vector<std::string>{"M-1|P-2|0"}));
+}
+
 TEST_P(EquipmentPolicies, WithoutRightsTheFormOpensForViewAndCallsNoLookup) {
     addMachine("M-1", "Torno");
     addPolicy("P-1");

@@ -84,6 +84,23 @@ TEST_P(PolicyEquipment, AnInsertedLinkStartsWithThePolicyAndKeepsTheInsuredValue
     run.finish();
 }
 
+TEST_P(PolicyEquipment, ChangingALinkShowsAndRewritesItsInsuredValue) {
+    addPolicy("P-1");
+    addMachine("M-1", "Torno", "", "", 1500);
+    addLink("M-1", "P-1", 900);
+
+    ScriptedRun run = startPolicies();
+    run.press("?Change");
+    WindowView form = run.top();
+    EXPECT_EQ(form.caption, "Changing a PMQ Record");
+    EXPECT_EQ(form.control("?PMQ:VALOR").value, "900,00") << "the link's insured value, not the machine's";
+    run.type("?PMQ:VALOR", "1.250,50");
+    run.press("?OK");
+    EXPECT_EQ(storedLinks(), (std::vector<std::string>{"M-1|P-1|1250.5"}));
+    run.press("?Close");
+    run.finish();
+}
+
 TEST_P(PolicyEquipment, AnUnknownMachineOpensTheEquipmentLookup) {
     addPolicy("P-1");
     addMachine("M-1", "Torno");
