@@ -3,7 +3,6 @@
 #include "libs/tarv/RequestGlobals.h"
 #include "platform/core/ProcedureThread.h"
 #include "zemo/module/Module.h"
-#include "zemo/module/NotYetBuilt.h"
 #include "zemo/module/ProcedureTable.h"
 #include "zemo/module/Procedures.h"
 
@@ -53,17 +52,17 @@ TEST(LoadedModule, InitHandsTheOwnReporterToEveryThreadsTablesAndBothRunOnce) {
     std::filesystem::remove_all(folder);
 }
 
-// Every window procedure is in the table, and one whose window is still to come opens nothing and
-// answers cancelled. The stub is called by itself, since the procedures it stands in for get built
-// one after the other.
-TEST(LoadedModule, ProceduresNotYetBuiltLeaveTheResponseCancelled) {
+// Every window procedure is in the table as a window procedure, and a name it does not export is
+// not found.
+TEST(LoadedModule, EveryWindowProcedureIsInTheTable) {
     const ZEMO::ProcedureTable& table = *zemo_procedure_table();
-    const ZEMO::ProcedureRecord* browse = table.find("QEL800");
-    ASSERT_NE(browse, nullptr);
-    ASSERT_EQ(browse->kind, ZEMO::ProcedureKind::Window);
-    GlobalResponse = platform::Response::Completed;
-    ZEMO::notYetBuilt("QEL800");
-    EXPECT_EQ(GlobalResponse, platform::Response::Cancelled);
+    for (const char* name :
+         {"QEL010", "QEL010F", "QEL011F", "QEL015", "QEL015C", "QEL015F", "QEL020", "QEL020F", "QEL025C",
+          "QEL030C", "QEL200", "QEL201F", "QEL210", "QEL210F", "QEL800", "QEL810", "QEL815", "QEL820"}) {
+        const ZEMO::ProcedureRecord* procedure = table.find(name);
+        ASSERT_NE(procedure, nullptr) << name;
+        EXPECT_EQ(procedure->kind, ZEMO::ProcedureKind::Window) << name;
+    }
     EXPECT_EQ(table.find("QEL999"), nullptr);
 }
 
