@@ -212,6 +212,9 @@ const failed = await run([
     const form = page.locator('.window:has(input[data-name="?IND:DESCRIPCION"])');
     await form.waitFor();
     const key = form.locator('input[data-name="?IND:INDICE"]');
+    // The control rules are applied once the window is open, so they may arrive just after it.
+    await page.waitForFunction((input) => input.disabled, await key.elementHandle(), { timeout: 5000 })
+      .catch(() => {});
     assert.ok(await key.isDisabled(), 'the key of a class cannot be changed');
     const before = classes();
     await crafted({ type: 'accept', window: Number(await form.getAttribute('data-window')),
