@@ -158,10 +158,20 @@ export class ListView {
   }
 
   highlight(selected) {
+    let row = null;
     for (const tr of this.body.children) {
       const on = Number(tr.dataset.row) === selected;
       if (tr.classList.contains('highlighted') !== on) tr.classList.toggle('highlighted', on);
-      if (on) tr.scrollIntoView({ block: 'nearest' });
+      if (on) row = tr;
+    }
+    // Scrolled into view just before the frame is drawn, not here: measuring the list now would make
+    // the browser lay it out twice for one key.
+    if (row && !this.scrollPending) {
+      this.scrollPending = true;
+      requestAnimationFrame(() => {
+        this.scrollPending = false;
+        this.body.querySelector('tr.highlighted')?.scrollIntoView({ block: 'nearest' });
+      });
     }
   }
 
