@@ -1,5 +1,6 @@
 // The screens in the browser on the demo data: paging and locating in the class list, the policies
-// browse following the highlighted policy, help, a moved window reopening where it was left,
+// browse following the highlighted policy, the policy form's broker lookup in a window over it, help,
+// a moved window reopening where it was left,
 // inserting with the keyboard only, and what a user without the delete right sees. Crafted WebSocket
 // messages that press a hidden button or change a disabled entry change nothing in the database.
 import assert from 'node:assert/strict';
@@ -135,6 +136,34 @@ const failed = await run([
       await page.keyboard.press('ArrowDown');
     }
     await closeWindow(win);
+  }],
+  ['the policy form looks up an unknown broker in a window over it, and the choice fills the field', async () => {
+    await page.keyboard.press('Alt+g');
+    await page.keyboard.press('p');
+    const browse = page.locator('.window', { hasText: 'Polizas de Seguros' }).first();
+    await browse.locator('.list tbody tr').first().waitFor();
+    await browse.locator('button[data-name="?Insert:3"]').click();
+    const form = page.locator('.window:has(button[data-name="?CallLookup"])');
+    const broker = form.locator('input[data-name="?POL:CORREDOR"]');
+    await broker.waitFor();
+    await broker.click();
+    await page.keyboard.type('NO-EXISTE');
+    await page.keyboard.press('Tab');
+    const lookup = page.locator('.window', { hasText: 'Seleccionar Tercero por Categoria' }).first();
+    await lookup.locator('.list tbody tr').first().waitFor();
+    // One thread, one window taking input: the form waits under its lookup.
+    assert.ok(await form.evaluate((el) => el.inert), 'the form is blocked while the lookup is open');
+    const chosen = (await lookup.locator('.list tr.highlighted td').nth(1).textContent()).trim();
+    assert.ok(chosen, 'a partner is highlighted');
+    await lookup.locator('button[data-name="?Select"]').click();
+    await lookup.waitFor({ state: 'detached' });
+    await page.waitForFunction(([input, want]) => input.value.trim() === want, [await broker.elementHandle(), chosen]);
+    const policies = () => execFileSync(zemo, ['export', '--data', gateway.data, 'POL']).toString();
+    const before = policies();
+    await form.locator('button[data-name="?Cancel"]').click();
+    await form.waitFor({ state: 'detached' });
+    assert.equal(policies(), before, 'a cancelled form stores nothing');
+    await closeWindow(browse);
   }],
   ['the help button and the help menu show their pages', async () => {
     const win = await openClasses();
