@@ -1,8 +1,8 @@
 // The screens in the browser on the demo data: paging and locating in the class list, the policies
 // browse following the highlighted policy, the policy form's broker lookup in a window over it, help,
-// a moved window reopening where it was left,
-// inserting with the keyboard only, and what a user without the delete right sees. Crafted WebSocket
-// messages that press a hidden button or change a disabled entry change nothing in the database.
+// a moved window reopening where it was left, inserting with the keyboard only, and what a user
+// without the delete right sees. Crafted WebSocket messages that press a hidden button or change a
+// disabled entry change nothing in the database.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
