@@ -1,6 +1,7 @@
 #include "zemo/windows/PolicyBrowse.h"
 
 #include "libs/tarv/Keys.h"
+#include "zemo/windows/PolicyListOrders.h"
 
 namespace ZEMO {
 
@@ -9,36 +10,6 @@ namespace {
 // PIN opens with its related tables, which brings POL, the upper list's table, with it.
 constexpr TableUse tables[] = {{TARV::TableId::CRR}, {TARV::TableId::CSG}, {TARV::TableId::PIN, true}};
 constexpr TARV::TableId usedFiles[] = {TARV::TableId::TPZ};
-
-constexpr std::string_view policyFields[] = {"POL:NRO_POLIZA", "POL:F_INICIO",    "POL:F_VENCE",
-                                             "POL:CORREDOR",   "POL:CIA_SEGUROS", "POL:TIPO_POLIZA"};
-// The tab of each order; the first tab, "Por Poliza", names none and so takes the last order.
-const SortSetup policyOrders[] = {
-    {.key = Keys::POL::POLLLAVE1,
-     .locator = LocatorKind::Entry,
-     .locatorControl = "?POL:F_VENCE",
-     .locatorField = "POL:F_VENCE",
-     .tab = "?TAB2"},
-    {.key = Keys::POL::POLLLAVE2,
-     .locator = LocatorKind::Entry,
-     .locatorControl = "?POL:CORREDOR",
-     .locatorField = "POL:CORREDOR",
-     .tab = "?TAB3"},
-    {.key = Keys::POL::POLLLAVE3,
-     .locator = LocatorKind::Entry,
-     .locatorControl = "?POL:CIA_SEGUROS",
-     .locatorField = "POL:CIA_SEGUROS",
-     .tab = "?TAB4"},
-    {.key = Keys::POL::POLLLAVE4,
-     .locator = LocatorKind::Entry,
-     .locatorControl = "?POL:TIPO_POLIZA",
-     .locatorField = "POL:TIPO_POLIZA",
-     .tab = "?TAB5"},
-    {.key = Keys::POL::POLLLAVE,
-     .locator = LocatorKind::Entry,
-     .locatorControl = "?POL:NRO_POLIZA",
-     .locatorField = "POL:NRO_POLIZA"},
-};
 
 constexpr std::string_view entryFields[] = {"PIN:INDICE", "PIN:TEXTO", "PIN:NRO_POLIZA"};
 const SortSetup entryOrders[] = {
@@ -55,8 +26,8 @@ const ListSetup lists[] = {
      .hideSelect = true,
      .buttons = {"?Insert:3", "?Change:3", "?Delete:3"},
      .updateProcedure = 1,
-     .orders = policyOrders,
-     .fields = policyFields,
+     .orders = query::byEveryKey,
+     .fields = query::policyFields,
      .sheet = "?CURRENTTAB"},
     {.control = "?LIST",
      .table = TARV::TableId::PIN,

@@ -10,30 +10,6 @@ namespace {
 // PMQ with its related tables opens POL and MAQ for the two lists.
 constexpr TableUse tables[] = {{TARV::TableId::CRR}, {TARV::TableId::CSG}, {TARV::TableId::PMQ, true}};
 constexpr TARV::TableId used[] = {TARV::TableId::TPZ};
-// Each tab orders by its own key; "Por Poliza", and any other, by policy number, the order added last.
-constexpr SortSetup policyOrders[] = {
-    {.key = Keys::POL::POLLLAVE1,
-     .locator = LocatorKind::Entry,
-     .locatorControl = "?POL:F_VENCE",
-     .locatorField = "POL:F_VENCE",
-     .tab = "?TAB2"},
-    {.key = Keys::POL::POLLLAVE2,
-     .locator = LocatorKind::Entry,
-     .locatorControl = "?POL:CORREDOR",
-     .locatorField = "POL:CORREDOR",
-     .tab = "?TAB3"},
-    {.key = Keys::POL::POLLLAVE3,
-     .locator = LocatorKind::Entry,
-     .locatorControl = "?POL:CIA_SEGUROS",
-     .locatorField = "POL:CIA_SEGUROS",
-     .tab = "?TAB4"},
-    {.key = Keys::POL::POLLLAVE4,
-     .locator = LocatorKind::Entry,
-     .locatorControl = "?POL:TIPO_POLIZA",
-     .locatorField = "POL:TIPO_POLIZA",
-     .tab = "?TAB5"},
-    query::byPolicyNumber,
-};
 
 // The two lists of the policy queries, each with its own buttons and form.
 constexpr ListSetup withForm(ListSetup list, ButtonSet buttons, int updateProcedure) {
@@ -43,7 +19,7 @@ constexpr ListSetup withForm(ListSetup list, ButtonSet buttons, int updateProced
 }
 
 constexpr ListSetup lists[] = {
-    withForm(QueryWindow::policyList(policyOrders, query::policyFields),
+    withForm(QueryWindow::policyList(query::byEveryKey, query::policyFields),
              {"?Insert:3", "?Change:3", "?Delete:3"}, 1),
     withForm(QueryWindow::equipmentList, {"?Insert", "?Change", "?Delete"}, 2),
 };

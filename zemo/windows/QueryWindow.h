@@ -2,6 +2,7 @@
 
 #include "libs/tarv/Keys.h"
 #include "zemo/windows/BrowseWindow.h"
+#include "zemo/windows/PolicyListOrders.h"
 
 #include <functional>
 #include <span>
@@ -24,16 +25,6 @@ inline constexpr SortSetup equipmentOrders[] = {
 // MAQ:NRO_MAQUINA (row value 5) is blank exactly when the machine is missing; the description,
 // acquisition date and value columns then show nothing.
 inline constexpr std::size_t machineColumns[] = {1, 2, 3};
-
-// The policy columns of the queries by expiry date and by broker, in row order.
-inline constexpr std::string_view policyFields[] = {"POL:NRO_POLIZA", "POL:F_INICIO",    "POL:F_VENCE",
-                                                    "POL:CORREDOR",   "POL:CIA_SEGUROS", "POL:TIPO_POLIZA"};
-// The order of the first tab of every query, "Por Poliza": every policy by number, with the entry
-// locator ?POL:NRO_POLIZA. Added last, it serves any tab that names no order.
-inline constexpr SortSetup byPolicyNumber{.key = Keys::POL::POLLLAVE,
-                                          .locator = LocatorKind::Entry,
-                                          .locatorControl = "?POL:NRO_POLIZA",
-                                          .locatorField = "POL:NRO_POLIZA"};
 
 } // namespace query
 
