@@ -187,11 +187,8 @@ export class ListView {
   }
 
   // A key the window alerts, with what it will show worked out here when the rows for it are known.
-  move(code, move, quiet = false) {
-    if (!this.win.alerted(code)) {
-      if (!quiet) this.win.alertKey(this.number, code);
-      return;
-    }
+  move(code, move) {
+    if (!this.win.alerted(code)) return;
     const next = move && predict(this.shown, move);
     if (next) this.show(next);
     this.numbered({ type: 'key', control: this.number, key: code });
@@ -231,8 +228,8 @@ export class ListView {
     // The wheel past the list's edge is Down or Up: a scroll when the highlight is on the edge row.
     const { rows, selected } = this.shown;
     if (event.deltaY > 0 && el.scrollTop + el.clientHeight >= el.scrollHeight - 1) {
-      this.move(Key.Down, selected === rows.length ? Move.RowDown : null, true);
+      this.move(Key.Down, selected === rows.length ? Move.RowDown : null);
     }
-    if (event.deltaY < 0 && el.scrollTop <= 0) this.move(Key.Up, selected === 1 ? Move.RowUp : null, true);
+    if (event.deltaY < 0 && el.scrollTop <= 0) this.move(Key.Up, selected === 1 ? Move.RowUp : null);
   }
 }

@@ -64,9 +64,9 @@ export class ChildWindow {
 
   alerted(code) { return (this.state.alerts || []).includes(code); }
 
-  alertKey(control, code, quiet = false) {
+  alertKey(control, code) {
     if (this.alerted(code)) this.send({ type: 'key', control, key: code });
-    else if (!quiet && code === Key.MouseLeft2) this.pressDefault(control);
+    else if (code === Key.MouseLeft2) this.pressDefault(control);
   }
 
   focused(number) {
