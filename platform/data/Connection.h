@@ -16,8 +16,9 @@ enum class Engine {
     Postgres,
 };
 
-// One connection to the database: the narrow interface every driver implements. A connection
-// belongs to one thread; the Database hands each thread its own.
+// One connection to the database: the narrow interface every driver implements. A driver's
+// connection serves one thread at a time; SharedConnection lets the threads of a process take turns
+// on one.
 class Connection {
 public:
     virtual ~Connection() = default;

@@ -4,16 +4,17 @@
 #include "platform/data/Connection.h"
 #include "platform/data/Dictionary.h"
 
-#include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 
 namespace platform::data {
 
-// The database of the process: where it is, what it holds, and one connection per thread (a
-// thread never shares its connection). Opening it creates the tables, keys and the schema version
-// on first use, and migrates an older schema by adding what is missing.
+// The database of the process: where it is, what it holds, and the one connection that all the
+// process's threads share (SharedConnection), so a process asks the server for one connection
+// however many screens it runs. Opening it creates the tables, keys and the schema version on
+// first use, and migrates an older schema by adding what is missing.
 class Database {
 public:
     // `url` is a SQLite file path or "postgresql://...". The dictionary must outlive the Database.
@@ -26,8 +27,8 @@ public:
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
-    // The calling thread's connection, opened on the thread's first call (and again after the
-    // previous one was lost). It stays open until the thread ends.
+    // The process's connection, opened again when the previous one was found lost (the server
+    // went away, or a standby took over): the call after a failed one reaches the server anew.
     Result<std::shared_ptr<Connection>> connection();
 
     Engine engine() const { return m_engine; }
@@ -42,7 +43,8 @@ private:
     std::string m_url; // may hold a password: never shown or logged
     const Dictionary& m_dictionary;
     Engine m_engine;
-    std::uint64_t m_id; // tells this Database's thread connections from those of another
+    std::mutex m_mutex; // guards m_connection
+    std::shared_ptr<Connection> m_connection;
 };
 
 } // namespace platform::data

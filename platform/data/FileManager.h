@@ -59,7 +59,7 @@ public:
     const RowIdentity& identity() const { return m_identity; }
     void setIdentity(const RowIdentity& identity) { m_identity = identity; }
 
-    // This thread's connection, opened on first use.
+    // The process's connection, taken on first use and again once it was lost.
     Result<Connection*> connection();
 
     // Reports an error through errors() and returns the level to return.

@@ -27,8 +27,16 @@ Result<void> Transaction::commit() {
     if (!connection)
         return {};
     auto committed = connection->commit();
-    if (!committed)
-        (void)connection->rollback();
+    if (committed)
+        return committed;
+    (void)connection->rollback();
+    // A commit whose answer never came may or may not have been written: say so, rather than
+    // "nothing was done", so the user looks before doing it again.
+    if (committed.error().category == ErrorCategory::ConnectionLost)
+        return makeError(ErrorCategory::ConnectionLost,
+                         "Se perdió la conexión con el servidor de la base de datos mientras se guardaba; "
+                         "compruebe si el cambio quedó guardado antes de repetirlo.",
+                         committed.error().code);
     return committed;
 }
 

@@ -40,8 +40,12 @@ Error makeError(PGconn* connection, PGresult const* result) {
     std::string text;
     switch (category) {
     case ErrorCategory::ConnectionLost:
-        text = "Se perdió la conexión con el servidor de la base de datos.";
-        break;
+        // The server's own words say nothing more to the user (they are English, and about sockets);
+        // what helps is knowing that nothing was done and that trying again reconnects.
+        return platform::makeError(category,
+                                   "Se perdió la conexión con el servidor de la base de datos; la operación "
+                                   "no se hizo. Vuelva a intentarlo.",
+                                   state ? state : "08006");
     case ErrorCategory::Busy:
         text = "La base de datos está ocupada por otro usuario; inténtelo de nuevo.";
         break;

@@ -11,10 +11,13 @@ namespace {
 // waits this long for another writer before reporting the database busy.
 constexpr int busyTimeoutMs = 5000;
 
+// Every commit is on the disk before it is reported: synchronous=FULL syncs the log at each commit,
+// where NORMAL could lose the last saves on a power failure. A save then waits for the disk (about
+// 2 ms instead of 0.1 ms here, bench/tarv), which nobody notices; bulk loads are one transaction.
 // Pages are read through a memory map and a large cache, so a page of a big table costs an index
 // seek and a few page reads, never a trip through the file system.
 constexpr char const* setupSql = "PRAGMA journal_mode=WAL;"
-                                 "PRAGMA synchronous=NORMAL;"
+                                 "PRAGMA synchronous=FULL;"
                                  "PRAGMA mmap_size=1073741824;"
                                  "PRAGMA cache_size=-65536;"
                                  "PRAGMA temp_store=MEMORY;";
@@ -23,8 +26,9 @@ constexpr char const* setupSql = "PRAGMA journal_mode=WAL;"
 
 Result<std::unique_ptr<data::Connection>> Connection::open(const std::string& path) {
     sqlite3* database = nullptr;
+    // The threads of a process share the connection, so SQLite guards its own state on every call.
     int const code = sqlite3_open_v2(
-        path.c_str(), &database, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+        path.c_str(), &database, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
     if (code != SQLITE_OK) {
         Error error = makeError(database, code);
         sqlite3_close_v2(database);

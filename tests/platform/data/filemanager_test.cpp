@@ -241,6 +241,9 @@ TEST_P(FileManagerTest, ALostServerConnectionIsReportedAndTheNextCallConnectsAga
     auto lost = t.parFile.tryFetch(PAR.key(ParByCode));
     ASSERT_FALSE(lost.ok());
     EXPECT_EQ(lost.error().category, ErrorCategory::ConnectionLost);
+    // The user learns that nothing was done and that trying again is the way on.
+    EXPECT_EQ(lost.error().text, "Se perdió la conexión con el servidor de la base de datos; la operación no "
+                                 "se hizo. Vuelva a intentarlo.");
 
     EXPECT_EQ(t.parFile.fetch(PAR.key(ParByCode)), Level::Benign);
     ASSERT_TRUE(view.firstPage(5).ok());
