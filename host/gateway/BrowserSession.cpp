@@ -1,5 +1,7 @@
 #include "host/gateway/BrowserSession.h"
 
+#include "platform/core/JsonDepth.h"
+
 #include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
 
@@ -61,14 +63,24 @@ void BrowserSession::fromClient(std::string message) {
     if (m_ended)
         return;
     touch();
-    m_process->send(std::move(message));
+    if (!m_process->send(std::move(message)) && m_client) {
+        // The process is not keeping up with this browser: it loses its connection rather than
+        // pile up the gateway's memory, and may come back with a resync.
+        spdlog::warn("gateway: the session of {} is not reading; disconnecting its browser", m_user);
+        m_client->close("busy");
+    }
 }
 
 void BrowserSession::fromProcess(std::string line) {
-    nlohmann::json message = nlohmann::json::parse(line, nullptr, false);
-    std::string type = message.is_object() ? message.value("type", "") : "";
-    if (type == "failed")
-        spdlog::warn("gateway: the session of {} could not start: {}", m_user, message.value("reason", ""));
+    // Only a failed start is worth a look; every other line passes through unread.
+    if (line.find(R"("failed")") != std::string::npos &&
+        platform::jsonNestsWithin(line, platform::deepestMessage)) {
+        nlohmann::json message = nlohmann::json::parse(line, nullptr, false);
+        auto reason = message.is_object() ? message.find("reason") : message.end();
+        if (message.is_object() && message.value("type", nlohmann::json()) == "failed")
+            spdlog::warn("gateway: the session of {} could not start: {}", m_user,
+                         reason != message.end() && reason->is_string() ? reason->get<std::string>() : "");
+    }
     if (m_client)
         m_client->send(std::move(line));
 }

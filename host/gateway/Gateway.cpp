@@ -78,7 +78,8 @@ bool GatewaySettings::secureCookie() const {
 
 Gateway::Gateway(GatewaySettings settings, Credentials& credentials)
     : m_settings(std::move(settings)), m_credentials(credentials), m_files(m_settings.webRoot),
-      m_acceptor(m_io), m_checks(2) {
+      m_hosts(m_settings.address, m_settings.port, m_settings.tls(), m_settings.origins), m_acceptor(m_io),
+      m_checks(2) {
     // Tokens come from libsodium's generator, which must be started once.
     if (sodium_init() < 0)
         std::abort();
@@ -134,6 +135,8 @@ platform::Result<void> Gateway::run() {
     });
 
     auto bound = m_acceptor.local_endpoint(error);
+    m_hosts.setPort(bound.port());
+    m_port = bound.port();
     std::cout << "ZEMO escucha en " << (m_settings.tls() ? "https://" : "http://") << m_settings.address
               << ":" << bound.port() << "/" << std::endl;
     accept();
@@ -173,6 +176,11 @@ std::shared_ptr<BrowserSession> Gateway::sessionOf(const Request& request) const
     if (found == m_sessions.end() || found->second->ended())
         return nullptr;
     return found->second;
+}
+
+bool Gateway::knownHost(const Request& request) const {
+    auto host = request.find(http::field::host);
+    return host != request.end() && m_hosts.allows(view(host->value()));
 }
 
 bool Gateway::sameOrigin(const Request& request, bool required) const {
@@ -231,6 +239,9 @@ void Gateway::handle(Request request, const std::string& address, std::function<
     std::string_view target = view(request.target());
     std::string_view path = target.substr(0, target.find('?'));
     bool reading = request.method() == http::verb::get || request.method() == http::verb::head;
+
+    if (!knownHost(request))
+        return reply(text(request, http::status::misdirected_request, "Nombre de servidor no permitido."));
 
     if (path == "/signon" && request.method() == http::verb::post)
         return signOn(std::move(request), address, std::move(reply));
@@ -318,6 +329,8 @@ Response Gateway::signOff(const Request& request) {
 
 std::variant<std::shared_ptr<BrowserSession>, Response> Gateway::upgrade(const Request& request) {
     std::string_view target = view(request.target());
+    if (!knownHost(request))
+        return text(request, http::status::misdirected_request, "Nombre de servidor no permitido.");
     if (target.substr(0, target.find('?')) != "/ws")
         return text(request, http::status::not_found, "No existe.");
     // A page of another site could open a WebSocket here with the user's cookie: only our own pages may.

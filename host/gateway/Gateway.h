@@ -1,11 +1,13 @@
 #pragma once
 
+#include "host/gateway/AllowedHosts.h"
 #include "host/gateway/BrowserSession.h"
 #include "host/gateway/Credentials.h"
 #include "host/gateway/GatewaySettings.h"
 #include "host/gateway/StaticFiles.h"
 #include "platform/core/Result.h"
 
+#include <atomic>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl/context.hpp>
@@ -40,6 +42,8 @@ public:
     std::variant<std::shared_ptr<BrowserSession>, Response> upgrade(const Request& request);
 
     boost::asio::io_context& io() { return m_io; }
+    // The port listened on, once run() has bound it; 0 before.
+    unsigned short port() const { return m_port; }
     std::optional<boost::asio::ssl::context>& tls() { return m_tls; }
 
 private:
@@ -50,12 +54,15 @@ private:
     Response signedOn(const Request& request, const std::string& user);
     Response signOff(const Request& request);
     std::shared_ptr<BrowserSession> sessionOf(const Request& request) const;
+    bool knownHost(const Request& request) const;
     bool sameOrigin(const Request& request, bool required) const;
     std::string cookie(const std::string& token, bool expire) const;
 
     GatewaySettings m_settings;
     Credentials& m_credentials;
     StaticFiles m_files;
+    AllowedHosts m_hosts;
+    std::atomic<unsigned short> m_port = 0;
     boost::asio::io_context m_io;
     std::optional<boost::asio::ssl::context> m_tls;
     boost::asio::ip::tcp::acceptor m_acceptor;

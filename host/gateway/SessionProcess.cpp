@@ -107,13 +107,15 @@ void SessionProcess::read() {
         });
 }
 
-void SessionProcess::send(std::string line) {
+bool SessionProcess::send(std::string line) {
     if (m_gone)
-        return;
+        return true;
     line += '\n';
-    m_outbox.push_back(std::move(line));
-    if (m_outbox.size() == 1)
+    if (!m_outbox.push(std::move(line)))
+        return false;
+    if (m_outbox.count() == 1)
         write();
+    return true;
 }
 
 void SessionProcess::write() {
@@ -121,7 +123,7 @@ void SessionProcess::write() {
                              [self = shared_from_this()](boost::system::error_code error, std::size_t) {
                                  if (error)
                                      return; // the read side notices the process is gone
-                                 self->m_outbox.pop_front();
+                                 self->m_outbox.pop();
                                  if (!self->m_outbox.empty())
                                      self->write();
                              });

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "host/gateway/Outbox.h"
 #include "platform/core/Result.h"
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/local/stream_protocol.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/streambuf.hpp>
-#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -34,7 +34,9 @@ public:
     ~SessionProcess();
 
     void run(std::function<void(std::string)> onLine, std::function<void()> onExit);
-    void send(std::string line);
+    // Queues a line for the process; false when the process has let too much pile up unread, and
+    // the line is not sent.
+    bool send(std::string line);
     // Asks the process to end; kills it if it has not ended after a while.
     void end();
     pid_t pid() const { return m_pid; }
@@ -48,7 +50,7 @@ private:
 
     boost::asio::local::stream_protocol::socket m_socket;
     boost::asio::streambuf m_input;
-    std::deque<std::string> m_outbox;
+    Outbox m_outbox;
     boost::asio::steady_timer m_killTimer;
     pid_t m_pid;
     bool m_gone = false;

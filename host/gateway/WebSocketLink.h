@@ -3,18 +3,23 @@
 #include "host/gateway/BrowserSession.h"
 #include "host/gateway/ClientLink.h"
 #include "host/gateway/Gateway.h"
+#include "host/gateway/Outbox.h"
+#include "platform/core/JsonDepth.h"
 
 #include <boost/beast/core.hpp>
 #include <boost/beast/websocket.hpp>
-#include <deque>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <spdlog/spdlog.h>
 #include <string>
 
 namespace host::gateway {
 
 // The browser's WebSocket of one session, over a plain or a TLS stream. What the browser sends must
-// be one JSON object a message; it is passed on re-serialised, so it is always exactly one line.
+// be one JSON object a message, nested no deeper than any message of ours; it is passed on
+// re-serialised, so it is always exactly one line. What waits to be sent to the browser is bounded:
+// a browser that stops reading is disconnected (its session stays and takes it back on `resync`).
 template <typename Stream>
 class WebSocketLink final : public ClientLink, public std::enable_shared_from_this<WebSocketLink<Stream>> {
 public:
@@ -36,8 +41,12 @@ public:
     void send(std::string message) override {
         if (m_closed)
             return;
-        m_outbox.push_back(std::move(message));
-        if (m_outbox.size() == 1)
+        if (!m_outbox.push(std::move(message))) {
+            spdlog::warn("gateway: a browser of {} stopped reading; disconnecting it", m_session->user());
+            drop();
+            return;
+        }
+        if (m_outbox.count() == 1)
             write();
     }
 
@@ -49,6 +58,9 @@ public:
         if (m_outbox.empty())
             shut();
     }
+
+    // What waits to be sent; a browser that lets more pile up is disconnected.
+    static constexpr std::size_t mostQueued = Outbox::mostBytes;
 
     static constexpr std::size_t longestMessage = 256 * 1024;
 
@@ -63,12 +75,12 @@ private:
                 }
                 std::string text = boost::beast::buffers_to_string(self->m_buffer.data());
                 self->m_buffer.consume(self->m_buffer.size());
-                nlohmann::json message = nlohmann::json::parse(text, nullptr, false);
-                if (message.is_object())
-                    self->m_session->fromClient(message.dump());
+                if (auto line = oneLine(text))
+                    self->m_session->fromClient(std::move(*line));
                 else
                     self->send(R"({"type":"refused","window":0,"control":0,"reason":"Mensaje no válido."})");
-                self->read();
+                if (!self->m_closed)
+                    self->read();
             });
     }
 
@@ -81,12 +93,33 @@ private:
                                      self->m_outbox.clear();
                                      return;
                                  }
-                                 self->m_outbox.pop_front();
+                                 self->m_outbox.pop();
                                  if (!self->m_outbox.empty())
                                      self->write();
                                  else if (self->m_closing)
                                      self->shut();
                              });
+    }
+
+    // The message as one line, or nothing when it is not a JSON object within the nesting limit.
+    static std::optional<std::string> oneLine(const std::string& text) {
+        if (!platform::jsonNestsWithin(text, platform::deepestMessage))
+            return std::nullopt;
+        nlohmann::json message = nlohmann::json::parse(text, nullptr, false);
+        if (!message.is_object())
+            return std::nullopt;
+        return message.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    }
+
+    // Ends the connection at once, without the closing handshake a browser that does not read would
+    // never answer, and gives back what was waiting for it.
+    void drop() {
+        auto self = this->shared_from_this(); // the session lets go of this link below
+        m_closed = true;
+        m_outbox.clear();
+        boost::beast::error_code ignored;
+        boost::beast::get_lowest_layer(m_socket).socket().close(ignored);
+        m_session->detach(this);
     }
 
     void shut() {
@@ -99,7 +132,7 @@ private:
     boost::beast::websocket::stream<Stream> m_socket;
     std::shared_ptr<BrowserSession> m_session;
     boost::beast::flat_buffer m_buffer;
-    std::deque<std::string> m_outbox;
+    Outbox m_outbox;
     std::string m_reason;
     bool m_closing = false;
     bool m_closed = false;

@@ -1,6 +1,7 @@
 #include "host/session/InputMessage.h"
 
 #include "platform/core/Cp1252.h"
+#include "platform/core/JsonDepth.h"
 #include "platform/ui/ListAction.h"
 #include "platform/ui/MessageBoxRequest.h"
 
@@ -78,7 +79,20 @@ constexpr std::int64_t largestSeq = (std::int64_t{1} << 53) - 1;
 
 } // namespace
 
+std::string InputMessage::typeOf(std::string_view raw) {
+    if (!platform::jsonNestsWithin(raw, platform::deepestMessage))
+        return {};
+    json message = json::parse(raw, nullptr, false);
+    if (!message.is_object())
+        return {};
+    const std::string* type = text(message, "type");
+    return type ? *type : std::string();
+}
+
 platform::Result<InputMessage> InputMessage::parse(std::string_view raw) {
+    // Nesting is bounded before parsing, so that no deep text reaches anything that recurses.
+    if (!platform::jsonNestsWithin(raw, platform::deepestMessage))
+        return malformed("anida demasiados niveles.");
     json message = json::parse(raw, nullptr, false);
     if (message.is_discarded() || !message.is_object())
         return malformed("no es un objeto JSON.");

@@ -4,6 +4,7 @@
 #include "platform/core/Result.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace host::session {
@@ -26,6 +27,10 @@ struct InputMessage {
     // Typed text arrives as UTF-8 and is stored as Windows-1252; a character that Windows-1252
     // cannot hold refuses the message, with the reason.
     static platform::Result<InputMessage> parse(std::string_view text);
+
+    // The `type` of a message, or nothing when the text is not a JSON object within the nesting
+    // limit or its type is not a text. Never throws, whatever the text.
+    static std::string typeOf(std::string_view text);
 
     // The longest text a browser may type into one control, in bytes of UTF-8.
     static constexpr std::size_t longestValue = 64 * 1024;

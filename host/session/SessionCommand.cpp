@@ -3,6 +3,7 @@
 #include "host/ModuleLibrary.h"
 #include "host/SignOnOptions.h"
 #include "host/session/Channel.h"
+#include "host/session/InputMessage.h"
 #include "host/session/WebDisplay.h"
 #include "libs/gax40/SecurityStore.h"
 #include "libs/tarv/Library.h"
@@ -42,9 +43,11 @@ int fail(Channel& channel, const std::string& text) {
 
 // The user the gateway named, in Windows-1252, and known to the security service.
 platform::Result<GAX40::User> signedOnUser(const std::string& line) {
+    if (session::InputMessage::typeOf(line) != "start")
+        return platform::makeError(platform::ErrorCategory::InvalidValue,
+                                   "La pasarela no nombró al usuario.");
     json start = json::parse(line, nullptr, false);
-    if (!start.is_object() || start.value("type", "") != "start" || !start.contains("user") ||
-        !start["user"].is_string())
+    if (!start.contains("user") || !start["user"].is_string())
         return platform::makeError(platform::ErrorCategory::InvalidValue,
                                    "La pasarela no nombró al usuario.");
     auto name = platform::utf8ToCp1252(start["user"].get<std::string>());
@@ -133,8 +136,7 @@ int runSession(const std::filesystem::path& module, const DataOptions& data, int
         if (!line)
             break; // the gateway is gone: end as if it had said so
         if (line->has_value()) {
-            json message = json::parse(**line, nullptr, false);
-            std::string type = message.is_object() ? message.value("type", "") : "";
+            std::string type = session::InputMessage::typeOf(**line);
             if (type == "end")
                 break;
             display.receive(**line);

@@ -119,6 +119,17 @@ void WebDisplay::refuse(std::uint64_t window, int control, std::string_view reas
 }
 
 void WebDisplay::receive(std::string_view text) {
+    // A message that trips over a JSON type is refused like any malformed one: one bad message
+    // never ends the session.
+    try {
+        dispatch(text);
+    } catch (const nlohmann::json::exception&) {
+        std::lock_guard lock(m_mutex);
+        refuse(0, 0, "Mensaje no válido.");
+    }
+}
+
+void WebDisplay::dispatch(std::string_view text) {
     auto parsed = InputMessage::parse(text);
     std::lock_guard lock(m_mutex);
     if (!parsed) {

@@ -62,6 +62,7 @@ private:
     void update(const platform::ui::Window& window);
     void resendAll();
     int threadOf(const platform::EventQueue* queue);
+    void dispatch(std::string_view message);
     void refuse(std::uint64_t window, int control, std::string_view reason);
     void send(const nlohmann::json& message);
 

@@ -1,3 +1,4 @@
+#include "host/gateway/AllowedHosts.h"
 #include "host/gateway/HttpText.h"
 #include "host/gateway/StaticFiles.h"
 
@@ -80,6 +81,44 @@ TEST(HttpText, TokensAreRandomAndFiledUnderTheirHash) {
     EXPECT_EQ(HttpText::tokenKey(a), HttpText::tokenKey(a));
     EXPECT_NE(HttpText::tokenKey(a), HttpText::tokenKey(b));
     EXPECT_EQ(HttpText::tokenKey(a).find(a), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+TEST(AllowedHosts, NamesOfTheGatewayAndOfItsOriginsOnly) {
+    using host::gateway::AllowedHosts;
+    struct Case {
+        const AllowedHosts& hosts;
+        const char* host;
+        bool allowed;
+    };
+    const AllowedHosts loopback("127.0.0.1", 8080, false,
+                                {"https://zemo.example.com", "http://Proxy.example:81"});
+    const AllowedHosts everywhere("0.0.0.0", 443, true, {});
+    const AllowedHosts v6("::1", 8080, false, {});
+    const Case cases[] = {
+        {loopback, "127.0.0.1:8080", true},
+        {loopback, "LocalHost:8080", true},
+        {loopback, "zemo.example.com", true},
+        {loopback, "zemo.example.com:443", true},
+        {loopback, "proxy.example:81", true},
+        {loopback, "zemo.example.com:8080", false},
+        {loopback, "127.0.0.1", false},
+        {loopback, "127.0.0.2:8080", false},
+        {loopback, "rebind.example:8080", false},
+        {loopback, "127.0.0.1:8080x", false},
+        {loopback, "127.0.0.1:", false},
+        {loopback, "", false},
+        {everywhere, "192.168.1.5", true},
+        {everywhere, "[fe80::1]:443", true},
+        {everywhere, "intranet.example", false},
+        {v6, "[::1]:8080", true},
+        {v6, "[::1", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.hosts.allows(c.host), c.allowed) << c.host;
 }
 
 } // namespace

@@ -1,0 +1,193 @@
+// The gateway served on loopback, held against a hostile signed-on browser: messages that nest too
+// deep, browsers that stop reading, and names that were made to point here. The session process is
+// a stand-in that echoes every line after the first, so what comes back is what the gateway let
+// through.
+#include "host/gateway/Gateway.h"
+
+#include <boost/asio/connect.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/websocket.hpp>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+namespace beast = boost::beast;
+namespace http = beast::http;
+namespace websocket = beast::websocket;
+using tcp = boost::asio::ip::tcp;
+
+class AnyPassword : public host::gateway::Credentials {
+public:
+    std::chrono::milliseconds wait(std::string_view, std::string_view) const override { return {}; }
+    platform::Result<bool> verify(std::string_view, std::string_view, std::string_view) override {
+        return true;
+    }
+};
+
+class GatewayAttacksTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        web = std::filesystem::temp_directory_path() / ("zemo-attacks-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(web);
+        std::ofstream(web / "index.html") << "sign-on page";
+        std::ofstream(web / "app.html") << "frame page";
+        host::gateway::GatewaySettings settings;
+        settings.webRoot = web;
+        settings.port = 0;
+        settings.session.program = "/bin/sh";
+        // The first line names the user; from then on every line comes back.
+        settings.session.arguments = {"-c", "read -r start <&3; exec cat <&3 >&3"};
+        gateway = std::make_unique<host::gateway::Gateway>(std::move(settings), credentials);
+        server = std::thread([this] { ran = static_cast<bool>(gateway->run()); });
+        for (int i = 0; i < 500 && gateway->port() == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_NE(gateway->port(), 0) << "the gateway did not listen";
+        host = "127.0.0.1:" + std::to_string(gateway->port());
+    }
+    void TearDown() override {
+        gateway->io().stop();
+        server.join();
+        gateway.reset();
+        std::filesystem::remove_all(web);
+    }
+
+    http::response<http::string_body> get(http::request<http::string_body> request) {
+        boost::asio::io_context io;
+        beast::tcp_stream stream(io);
+        stream.connect(tcp::endpoint(boost::asio::ip::make_address("127.0.0.1"), gateway->port()));
+        request.prepare_payload();
+        http::write(stream, request);
+        beast::flat_buffer buffer;
+        http::response<http::string_body> response;
+        http::read(stream, buffer, response);
+        return response;
+    }
+
+    // Signs on and returns the session cookie ("zemo_session=...").
+    std::string signOn() {
+        http::request<http::string_body> request{http::verb::post, "/signon", 11};
+        request.set(http::field::host, host);
+        request.set(http::field::origin, "http://" + host);
+        request.set(http::field::content_type, "application/x-www-form-urlencoded");
+        request.body() = "user=ana&password=x";
+        auto response = get(std::move(request));
+        std::string cookie(response[http::field::set_cookie]);
+        return cookie.substr(0, cookie.find(';'));
+    }
+
+    struct Socket {
+        boost::asio::io_context io;
+        websocket::stream<beast::tcp_stream> ws{io};
+    };
+    std::unique_ptr<Socket> connect(const std::string& cookie) {
+        auto socket = std::make_unique<Socket>();
+        beast::get_lowest_layer(socket->ws)
+            .connect(tcp::endpoint(boost::asio::ip::make_address("127.0.0.1"), gateway->port()));
+        socket->ws.set_option(websocket::stream_base::decorator([&](websocket::request_type& r) {
+            r.set(http::field::cookie, cookie);
+            r.set(http::field::origin, "http://" + host);
+        }));
+        socket->ws.read_message_max(64 * 1024 * 1024);
+        socket->ws.handshake(host, "/ws");
+        return socket;
+    }
+    static std::string exchange(Socket& socket, const std::string& message) {
+        socket.ws.text(true);
+        socket.ws.write(boost::asio::buffer(message));
+        beast::flat_buffer buffer;
+        socket.ws.read(buffer);
+        return beast::buffers_to_string(buffer.data());
+    }
+
+    std::filesystem::path web;
+    AnyPassword credentials;
+    std::unique_ptr<host::gateway::Gateway> gateway;
+    std::thread server;
+    bool ran = false;
+    std::string host;
+};
+
+std::string nested(std::size_t depth) {
+    return R"({"type":"resync","x":)" + std::string(depth, '[') + std::string(depth, ']') + "}";
+}
+
+TEST_F(GatewayAttacksTest, MessagesNestedTooDeepAreRefusedAndTheRelayGoesOn) {
+    auto socket = connect(signOn());
+    // What a session and a browser exchange nests a few levels; past the limit a message is refused
+    // before anything parses or re-serialises it, however deep it goes.
+    for (std::size_t depth : {33u, 1000u, 120000u}) {
+        auto answer = nlohmann::json::parse(exchange(*socket, nested(depth)));
+        EXPECT_EQ(answer["type"], "refused") << depth;
+    }
+    EXPECT_EQ(exchange(*socket, nested(20)), nested(20)) << "a message within the limit is relayed";
+    // Brackets inside texts are not nesting.
+    std::string inText = R"({"type":"accept","value":")" + std::string(5000, '[') + "\"}";
+    EXPECT_EQ(exchange(*socket, inText), inText);
+}
+
+TEST_F(GatewayAttacksTest, ABrowserThatStopsReadingIsDisconnectedAndItsSessionStays) {
+    std::string cookie = signOn();
+    auto flooding = connect(cookie);
+    // Every message comes back from the echoing session; the browser reads none of it. The gateway
+    // may hold a few megabytes for it and then must let it go.
+    std::string message = R"({"type":"resync","pad":")" + std::string(16 * 1024, 'x') + "\"}";
+    flooding->ws.text(true);
+    beast::error_code error;
+    int sent = 0;
+    for (; sent < 4000 && !error; ++sent)
+        flooding->ws.write(boost::asio::buffer(message), error);
+    // Whatever the kernel had buffered still arrives; after it the connection is closed.
+    int read = 0;
+    beast::flat_buffer buffer;
+    while (!error && read < 4000) {
+        flooding->ws.read(buffer, error);
+        buffer.consume(buffer.size());
+        ++read;
+    }
+    EXPECT_TRUE(error) << "the gateway kept relaying to a browser that did not read";
+    EXPECT_LT(read, sent) << "more came back than the gateway should have held";
+
+    auto again = connect(cookie);
+    EXPECT_EQ(exchange(*again, R"({"type":"resync"})"), R"({"type":"resync"})")
+        << "the session takes the browser back";
+}
+
+TEST_F(GatewayAttacksTest, OnlyTheGatewaysOwnNamesAreServed) {
+    struct Case {
+        std::string host;
+        std::string origin;
+        bool served;
+    };
+    std::string port = std::to_string(gateway->port());
+    const std::vector<Case> cases = {
+        {"127.0.0.1:" + port, "http://127.0.0.1:" + port, true},
+        {"localhost:" + port, "http://localhost:" + port, true},
+        {"rebind.example:" + port, "http://rebind.example:" + port, false},
+        {"rebind.example", "http://rebind.example", false},
+        {"127.0.0.1:1", "http://127.0.0.1:1", false},
+        {"", "", false},
+    };
+    for (const Case& c : cases) {
+        http::request<http::string_body> request{http::verb::get, "/", 11};
+        if (!c.host.empty())
+            request.set(http::field::host, c.host);
+        EXPECT_EQ(get(request).result() == http::status::ok, c.served) << c.host;
+
+        http::request<http::string_body> signOnRequest{http::verb::post, "/signon", 11};
+        if (!c.host.empty())
+            signOnRequest.set(http::field::host, c.host);
+        signOnRequest.set(http::field::origin, c.origin);
+        signOnRequest.set(http::field::content_type, "application/x-www-form-urlencoded");
+        signOnRequest.body() = "user=ana&password=x";
+        auto answer = get(std::move(signOnRequest));
+        EXPECT_EQ(answer[http::field::set_cookie].empty(), !c.served) << c.host;
+    }
+}
+
+} // namespace
