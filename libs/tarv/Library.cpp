@@ -2,9 +2,12 @@
 
 #include "libs/tarv/Catalog.h"
 #include "libs/tarv/ProcessState.h"
+#include "libs/tarv/SecurityGlobals.h"
 #include "libs/tarv/Tables.h"
 #include "libs/tarv/ThreadTables.h"
+#include "platform/core/Cp1252.h"
 
+#include <cstring>
 #include <utility>
 
 namespace TARV {
@@ -13,6 +16,11 @@ platform::Result<void> openDatabase(const std::string& url) {
     auto opened = platform::data::Database::open(url, Tables::dictionary());
     if (!opened)
         return opened.error();
+    // Every change is recorded under the signed-on user.
+    opened.value()->setAuditUser([] {
+        return platform::cp1252ToUtf8(
+            std::string_view(GAX::USUARIO, strnlen(GAX::USUARIO, sizeof GAX::USUARIO)));
+    });
     ProcessState::instance().setDatabase(
         std::shared_ptr<platform::data::Database>(std::move(opened.value())));
     return {};

@@ -175,10 +175,13 @@ const RelationDef TPZ_POL{
 const RelationDef IND_PIN{&IND, &PIN, {{Fields::IND::INDICE, Fields::PIN::INDICE}}, OnDelete::Refuse};
 
 const platform::data::Dictionary& dictionary() {
+    // Version 2 added the record of changes.
     static const platform::data::Dictionary whole{
-        1,
+        2,
         {&POL, &TPZ, &IND, &PIN, &PMQ, &MAQ, &CRR, &CSG, &PRO},
         {&POL_PMQ, &MAQ_PMQ, &POL_PIN, &TPZ_POL, &IND_PIN},
+        "schema_version",
+        "audit_trail",
     };
     return whole;
 }

@@ -4,6 +4,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/Dictionary.h"
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -34,6 +35,11 @@ public:
     Engine engine() const { return m_engine; }
     const Dictionary& dictionary() const { return m_dictionary; }
 
+    // Who is writing, for the audit entries of every FileManager write (UTF-8); set once, before
+    // other threads use the database. Without it the entries name nobody.
+    void setAuditUser(std::function<std::string()> user) { m_auditUser = std::move(user); }
+    std::string auditUser() const { return m_auditUser ? m_auditUser() : std::string(); }
+
     // The schema version stored in the database.
     int schemaVersion() const { return m_dictionary.version; }
 
@@ -45,6 +51,7 @@ private:
     Engine m_engine;
     std::mutex m_mutex; // guards m_connection
     std::shared_ptr<Connection> m_connection;
+    std::function<std::string()> m_auditUser;
 };
 
 } // namespace platform::data

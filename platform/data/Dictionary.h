@@ -16,6 +16,8 @@ struct Dictionary {
     // The table that records the version; a library with tables of its own in the same database
     // names its own, so each migrates on its own.
     std::string_view versionTable = "schema_version";
+    // The table every FileManager write is recorded in (AuditTrail.h); empty for no record.
+    std::string_view auditTable = {};
 };
 
 } // namespace platform::data

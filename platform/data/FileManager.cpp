@@ -1,5 +1,6 @@
 #include "platform/data/FileManager.h"
 
+#include "platform/data/AuditWriter.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Database.h"
 #include "platform/data/FieldCodec.h"
@@ -70,6 +71,11 @@ struct FileManager::Statements {
     std::vector<std::unique_ptr<Statement>> fetch; // by key index, prepared on first use
     std::vector<Children> children;                // the relations that refuse to lose children
     std::string scratch;
+    // When writes are recorded: the writer, and the stored record as it is before a change or a
+    // delete, read inside the write's transaction.
+    std::unique_ptr<AuditWriter> audit;
+    std::unique_ptr<Statement> stored;
+    std::vector<unsigned char> before;
 };
 
 FileManager::FileManager(Database& database, const TableDef& table, void* record)
@@ -153,6 +159,18 @@ Result<FileManager::Statements*> FileManager::statements() {
         if (auto prepared = prepare(childrenQuery(*relation, db, true), children.onUpdate); !prepared)
             return prepared.error();
         statements->children.push_back(std::move(children));
+    }
+    if (std::string_view const auditTable = m_database.dictionary().auditTable; !auditTable.empty()) {
+        auto writer = AuditWriter::prepare(db, auditTable, m_table);
+        if (!writer)
+            return writer.error();
+        statements->audit = std::move(writer.value());
+        std::string const stored = "SELECT " + allColumns(m_table, {}) + " FROM " + table + " WHERE " +
+                                   rowId + " = " + db.placeholder(1) + " AND " + rowVersion + " = " +
+                                   db.placeholder(2);
+        if (auto prepared = prepare(stored, statements->stored); !prepared)
+            return prepared.error();
+        statements->before.resize(m_table.recordSize);
     }
     statements->fetch.resize(m_table.keys.size());
     m_statements = std::move(statements);
@@ -317,6 +335,38 @@ Error noRecordRead(const TableDef& table) {
 
 } // namespace
 
+Result<bool> FileManager::readStored() {
+    Statements& s = *m_statements;
+    Statement& stored = *s.stored;
+    stored.bindInteger(1, m_identity.id);
+    stored.bindInteger(2, m_identity.version);
+    auto row = stored.step();
+    if (!row)
+        return row.error();
+    if (!row.value())
+        return false;
+    for (std::size_t i = 0; i < m_table.fields.size(); ++i) {
+        const FieldDef& field = m_table.fields[i];
+        if (auto read = codec::read(stored, static_cast<int>(i),
+                                    {field.type, s.before.data() + field.offset, field.size},
+                                    sql::fieldName(m_table, field));
+            !read) {
+            stored.reset();
+            return read.error();
+        }
+    }
+    stored.reset();
+    return true;
+}
+
+Result<void> FileManager::recordWrite(AuditOperation operation, std::int64_t row, bool before, bool after) {
+    Statements& s = *m_statements;
+    if (!s.audit)
+        return {};
+    return s.audit->write(operation, row, before ? s.before.data() : nullptr, after ? m_record : nullptr,
+                          m_database.auditUser());
+}
+
 Result<void> FileManager::tryInsert() {
     auto statements = this->statements();
     if (!statements)
@@ -330,6 +380,9 @@ Result<void> FileManager::tryInsert() {
     auto written = stepWrite(*s.insert);
     if (!written)
         return explainDuplicate(m_table, written.error(), "no se guardó nada");
+    if (auto recorded = recordWrite(AuditOperation::Insert, written.value().value_or(0), false, true);
+        !recorded)
+        return recorded;
     if (auto committed = transaction.value().commit(); !committed)
         return committed;
     m_identity = {written.value().value_or(0), 1};
@@ -366,6 +419,13 @@ Result<void> FileManager::tryUpdate() {
     auto transaction = Transaction::begin(*m_connection);
     if (!transaction)
         return transaction.error();
+    if (s.audit) {
+        auto stored = readStored();
+        if (!stored)
+            return stored.error();
+        if (!stored.value())
+            return explainMissedWrite(*s.version, false);
+    }
     auto const* record = static_cast<unsigned char*>(m_record);
     for (auto& children : s.children) {
         Statement& check = *children.onUpdate;
@@ -386,6 +446,8 @@ Result<void> FileManager::tryUpdate() {
         return explainDuplicate(m_table, written.error(), "no se guardaron los cambios");
     if (!written.value())
         return explainMissedWrite(*s.version, false);
+    if (auto recorded = recordWrite(AuditOperation::Change, m_identity.id, true, true); !recorded)
+        return recorded;
     if (auto committed = transaction.value().commit(); !committed)
         return committed;
     m_identity.version = *written.value();
@@ -414,6 +476,13 @@ Result<void> FileManager::tryRemove() {
         return transaction.error();
     if (auto refused = refuseIfChildren(); !refused)
         return refused;
+    if (s.audit) {
+        auto stored = readStored();
+        if (!stored)
+            return stored.error();
+        if (!stored.value())
+            return explainMissedWrite(*s.version, true);
+    }
     s.remove->bindInteger(1, m_identity.id);
     s.remove->bindInteger(2, m_identity.version);
     auto written = stepWrite(*s.remove);
@@ -421,6 +490,8 @@ Result<void> FileManager::tryRemove() {
         return written.error();
     if (!written.value())
         return explainMissedWrite(*s.version, true);
+    if (auto recorded = recordWrite(AuditOperation::Delete, m_identity.id, true, false); !recorded)
+        return recorded;
     if (auto committed = transaction.value().commit(); !committed)
         return committed;
     m_identity = {};

@@ -3,6 +3,7 @@
 #include "platform/core/ErrorReporter.h"
 #include "platform/core/Level.h"
 #include "platform/core/Result.h"
+#include "platform/data/AuditTrail.h"
 #include "platform/data/RowIdentity.h"
 #include "platform/data/TableDef.h"
 
@@ -22,6 +23,9 @@ class Statement;
 // a refusing relation, and a text that does not fit its field or cannot be stored. The Level
 // operations report a failure through errors() and return the reporter's level (Notify when there
 // is no reporter); the try* variants return the error for callers that report themselves.
+//
+// When the dictionary keeps an audit table, each write also records what it did there, in its own
+// transaction (AuditTrail.h): a refused or failed write records nothing.
 class FileManager {
 public:
     FileManager(Database& database, const TableDef& table, void* record);
@@ -69,6 +73,9 @@ private:
     struct Statements;
     Result<Statements*> statements();
     Result<void> refuseIfChildren();
+    // Reads the stored record the buffer was read from (same id and version) for the audit.
+    Result<bool> readStored();
+    Result<void> recordWrite(AuditOperation operation, std::int64_t row, bool before, bool after);
     Error explainMissedWrite(Statement& check, bool deleting);
 
     Database& m_database;

@@ -1,5 +1,6 @@
 #include "platform/data/Schema.h"
 
+#include "platform/data/AuditTrail.h"
 #include "platform/data/Sql.h"
 #include "platform/data/Statement.h"
 #include "platform/data/Transaction.h"
@@ -103,6 +104,12 @@ Result<void> createSchema(Connection& connection, const Dictionary& dictionary) 
             if (auto made = connection.execute(createIndex(*table, key)); !made)
                 return made;
         }
+    }
+    if (!dictionary.auditTable.empty()) {
+        if (!sql::validName(dictionary.auditTable))
+            return makeError(ErrorCategory::Internal, "El nombre de la tabla de cambios no se puede usar.");
+        if (auto made = createAuditTable(connection, dictionary.auditTable); !made)
+            return made;
     }
     std::string const record =
         stored.value() == 0

@@ -42,8 +42,9 @@ const RelationDef ParChi{&PAR, &CHI, {{ParCode, ChiCode}}, OnDelete::Refuse};
 const RelationDef RefChi{&REF, &CHI, {{RefRef, ChiRef}}, OnDelete::Keep};
 
 const Dictionary& dictionary(int version) {
-    static const Dictionary first{1, {&PAR, &CHI, &REF}, {&ParChi, &RefChi}};
-    static const Dictionary second{2, {&PAR, &CHI, &REF}, {&ParChi, &RefChi}};
+    static const Dictionary first{1, {&PAR, &CHI, &REF}, {&ParChi, &RefChi}, "schema_version", "audit_trail"};
+    static const Dictionary second{
+        2, {&PAR, &CHI, &REF}, {&ParChi, &RefChi}, "schema_version", "audit_trail"};
     return version == 1 ? first : second;
 }
 
