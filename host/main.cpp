@@ -1,10 +1,12 @@
 #include "host/AdminCommands.h"
+#include "host/AuditCommand.h"
 #include "host/Commands.h"
 #include "host/DataOptions.h"
 #include "host/ModuleLibrary.h"
 #include "host/gateway/WebCommands.h"
 
 #include <CLI/CLI.hpp>
+#include <iostream>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
@@ -55,6 +57,8 @@ int main(int argc, char** argv) {
         ->required();
     exportData.addTo(*exporting);
 
+    host::AuditCommand audit(app);
+
     host::WebCommands web(app);
 
     host::AdminCommands admin(app);
@@ -76,6 +80,8 @@ int main(int argc, char** argv) {
         return host::fillDemo(demoData, ifEmpty);
     if (import->parsed())
         return host::importTable(importData, importTable, importFile);
+    if (audit.parsed())
+        return audit.run(std::cin, std::cout);
     if (exporting->parsed())
         return host::exportTable(exportData, exportTable);
     return 1;
