@@ -3,6 +3,7 @@
 #include "libs/tarv/Catalog.h"
 #include "libs/tarv/FieldText.h"
 #include "platform/core/Cp1252.h"
+#include "platform/core/CsvLine.h"
 #include "platform/data/ViewManager.h"
 
 #include <string>
@@ -12,20 +13,6 @@ namespace TARV {
 namespace {
 
 constexpr std::size_t pageRows = 500;
-
-void appendCell(std::string& line, std::string_view value) {
-    if (value.find_first_of(",\"\r\n") == std::string_view::npos) {
-        line += value;
-        return;
-    }
-    line += '"';
-    for (char c : value) {
-        if (c == '"')
-            line += '"';
-        line += c;
-    }
-    line += '"';
-}
 
 std::string cellText(const platform::data::ViewPage& page, std::size_t row, std::size_t column) {
     if (page.isNull(row, column))
@@ -73,11 +60,8 @@ platform::Result<std::size_t> exportCsv(TableId id, std::ostream& out) {
         const platform::data::ViewPage& page = view.page();
         for (std::size_t row = 0; row < page.size(); ++row) {
             line.clear();
-            for (std::size_t column = 0; column < page.columns(); ++column) {
-                if (column > 0)
-                    line += ',';
-                appendCell(line, cellText(page, row, column));
-            }
+            for (std::size_t column = 0; column < page.columns(); ++column)
+                platform::csv::appendCell(line, cellText(page, row, column), column == 0, ',');
             out << line << '\n';
         }
         written += page.size();

@@ -2,10 +2,11 @@
 
 namespace platform::csv {
 
-void appendCell(std::string& line, std::string_view utf8, bool first) {
+void appendCell(std::string& line, std::string_view utf8, bool first, char separator) {
     if (!first)
         line += separator;
-    if (utf8.find_first_of(";\"\r\n") == std::string_view::npos) {
+    char const special[] = {separator, '"', '\r', '\n', '\0'};
+    if (utf8.find_first_of(special) == std::string_view::npos) {
         line += utf8;
         return;
     }

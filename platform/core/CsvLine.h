@@ -10,11 +10,12 @@
 namespace platform::csv {
 
 inline constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
-inline constexpr char separator = ';';
+inline constexpr char cellSeparator = ';';
 inline constexpr std::string_view lineEnd = "\r\n";
 
-// Appends one cell to `line`, after a separator unless it is the line's first.
-void appendCell(std::string& line, std::string_view utf8, bool first);
+// Appends one cell to `line`, after `separator` unless it is the line's first. Data files that are
+// read back by the program itself use a comma instead.
+void appendCell(std::string& line, std::string_view utf8, bool first, char separator = cellSeparator);
 
 // Appends a whole line of cells, its end included.
 void appendLine(std::string& out, std::span<const std::string> cells);

@@ -8,6 +8,7 @@
 #include "platform/data/Transaction.h"
 
 #include <cctype>
+#include <memory>
 #include <nlohmann/json.hpp>
 
 namespace platform::data {
@@ -154,20 +155,39 @@ Result<std::size_t> readAudit(Database& database, const AuditFilter& filter, Aud
     }
 }
 
-Result<std::int64_t> countAudit(Database& database, const AuditFilter& filter) {
+namespace {
+
+// A statement over the entries the filter keeps: `head` before the table's name, `tail` after the
+// filter's conditions; its filter values are bound.
+struct FilteredStatement {
+    std::shared_ptr<Connection> connection;
+    std::unique_ptr<Statement> statement;
+};
+
+Result<FilteredStatement> prepareFiltered(Database& database, const AuditFilter& filter,
+                                          std::string_view head, std::string_view tail) {
     auto table = auditTable(database);
     if (!table)
         return table.error();
     auto connected = database.connection();
     if (!connected)
         return connected.error();
-    Connection& connection = *connected.value();
-    Query const query = whereClause(connection, filter);
-    auto prepared = connection.prepare("SELECT COUNT(*) FROM " + table.value() + query.where);
+    Query const query = whereClause(*connected.value(), filter);
+    auto prepared =
+        connected.value()->prepare(std::string(head) + table.value() + query.where + std::string(tail));
     if (!prepared)
         return prepared.error();
-    Statement& statement = *prepared.value();
-    bindFilter(statement, filter, query);
+    bindFilter(*prepared.value(), filter, query);
+    return FilteredStatement{std::move(connected.value()), std::move(prepared.value())};
+}
+
+} // namespace
+
+Result<std::int64_t> countAudit(Database& database, const AuditFilter& filter) {
+    auto prepared = prepareFiltered(database, filter, "SELECT COUNT(*) FROM ", "");
+    if (!prepared)
+        return prepared.error();
+    Statement& statement = *prepared.value().statement;
     auto row = statement.step();
     if (!row)
         return row.error();
@@ -177,23 +197,14 @@ Result<std::int64_t> countAudit(Database& database, const AuditFilter& filter) {
 }
 
 Result<std::int64_t> pruneAudit(Database& database, const AuditFilter& filter) {
-    auto table = auditTable(database);
-    if (!table)
-        return table.error();
-    auto connected = database.connection();
-    if (!connected)
-        return connected.error();
-    Connection& connection = *connected.value();
-    Query const query = whereClause(connection, filter);
-    auto prepared = connection.prepare("DELETE FROM " + table.value() + query.where + " RETURNING " +
-                                       sql::quote(audit::idColumn));
+    auto prepared =
+        prepareFiltered(database, filter, "DELETE FROM ", " RETURNING " + sql::quote(audit::idColumn));
     if (!prepared)
         return prepared.error();
-    Statement& statement = *prepared.value();
-    auto transaction = Transaction::begin(connection);
+    Statement& statement = *prepared.value().statement;
+    auto transaction = Transaction::begin(*prepared.value().connection);
     if (!transaction)
         return transaction.error();
-    bindFilter(statement, filter, query);
     std::int64_t removed = 0;
     for (;;) {
         auto row = statement.step();

@@ -33,6 +33,22 @@ std::string orderBy(const TableDef& table, const KeyDef& key) {
     return text;
 }
 
+// Reads the columns of allColumns (the fields first) of the statement's row into `record`; the
+// statement is reset when a field cannot be read.
+Result<void> readFields(Statement& statement, const TableDef& table, unsigned char* record) {
+    for (std::size_t i = 0; i < table.fields.size(); ++i) {
+        const FieldDef& field = table.fields[i];
+        if (auto read =
+                codec::read(statement, static_cast<int>(i), {field.type, record + field.offset, field.size},
+                            sql::fieldName(table, field));
+            !read) {
+            statement.reset();
+            return read;
+        }
+    }
+    return {};
+}
+
 // The rows of the relation's child table that belong to the stored parent row ?1. For a change,
 // only when the change moves the parent's linking fields away from them (the new values follow).
 std::string childrenQuery(const RelationDef& relation, const Connection& connection, bool forUpdate) {
@@ -220,16 +236,8 @@ Result<bool> FileManager::tryFetch(const KeyDef& key) {
         return row.error();
     if (!row.value())
         return false;
-    for (std::size_t i = 0; i < m_table.fields.size(); ++i) {
-        const FieldDef& field = m_table.fields[i];
-        if (auto read =
-                codec::read(statement, static_cast<int>(i), {field.type, record + field.offset, field.size},
-                            sql::fieldName(m_table, field));
-            !read) {
-            statement.reset();
-            return read.error();
-        }
-    }
+    if (auto read = readFields(statement, m_table, record); !read)
+        return read.error();
     int const count = static_cast<int>(m_table.fields.size());
     m_identity = {statement.integer(count), statement.integer(count + 1)};
     statement.reset();
@@ -345,16 +353,8 @@ Result<bool> FileManager::readStored() {
         return row.error();
     if (!row.value())
         return false;
-    for (std::size_t i = 0; i < m_table.fields.size(); ++i) {
-        const FieldDef& field = m_table.fields[i];
-        if (auto read = codec::read(stored, static_cast<int>(i),
-                                    {field.type, s.before.data() + field.offset, field.size},
-                                    sql::fieldName(m_table, field));
-            !read) {
-            stored.reset();
-            return read.error();
-        }
-    }
+    if (auto read = readFields(stored, m_table, s.before.data()); !read)
+        return read.error();
     stored.reset();
     return true;
 }
