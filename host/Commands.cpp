@@ -7,6 +7,8 @@
 #include "libs/tarv/DemoData.h"
 #include "platform/services/ErrorClass.h"
 #include "platform/services/INIClass.h"
+#include "platform/services/TranslationTables.h"
+#include "platform/services/TranslatorClass.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -85,9 +87,31 @@ int checkModule(const std::filesystem::path& module, const DataOptions& data) {
     return 0;
 }
 
-int fillDemo(const DataOptions& data, bool ifEmpty) {
+namespace {
+
+// Names the translation table in the data folder's settings file, unless it already names one.
+platform::Result<void> chooseLanguage(const std::filesystem::path& folder, const std::string& language) {
+    platform::TranslatorClass known;
+    if (!platform::addTranslationTable(known, language))
+        return platform::makeError(platform::ErrorCategory::InvalidValue,
+                                   "No hay tabla de traducciones \"" + language + "\".");
+    platform::INIClass settings;
+    if (auto read = settings.Init(folder / "ZEMO.INI"); !read)
+        return read;
+    if (settings.TryFetch(platform::languageSection, platform::languageKey))
+        return {};
+    return settings.Update(platform::languageSection, platform::languageKey, language);
+}
+
+} // namespace
+
+int fillDemo(const DataOptions& data, bool ifEmpty, const std::string& language) {
     if (auto prepared = data.prepare(); !prepared)
         return fail(prepared.error());
+    if (!language.empty()) {
+        if (auto chosen = chooseLanguage(data.folder, language); !chosen)
+            return fail(chosen.error());
+    }
     if (ifEmpty) {
         auto full = TARV::holdsData();
         if (!full)

@@ -18,7 +18,7 @@ int checkModule(const std::filesystem::path& module, const DataOptions& data);
 
 // Fills an empty database with the demo data. With `ifEmpty`, a database that already holds data
 // is left as it is and the command succeeds.
-int fillDemo(const DataOptions& data, bool ifEmpty);
+int fillDemo(const DataOptions& data, bool ifEmpty, const std::string& language = {});
 
 // Adds the records of a CSV file to a table, all or none.
 int importTable(const DataOptions& data, const std::string& table, const std::filesystem::path& file);

@@ -36,6 +36,10 @@ int main(int argc, char** argv) {
     demoData.addTo(*demo);
     demo->add_flag("--if-empty", ifEmpty,
                    "Succeed without writing anything when the database already holds data");
+    std::string demoLanguage;
+    demo->add_option("--language", demoLanguage,
+                     "Translation table for the platform's own texts (es: Spanish), written into ZEMO.INI "
+                     "unless it already names one");
 
     host::DataOptions importData;
     std::string importTable;
@@ -77,7 +81,7 @@ int main(int argc, char** argv) {
     if (check->parsed())
         return host::checkModule(module, checkData);
     if (demo->parsed())
-        return host::fillDemo(demoData, ifEmpty);
+        return host::fillDemo(demoData, ifEmpty, demoLanguage);
     if (import->parsed())
         return host::importTable(importData, importTable, importFile);
     if (audit.parsed())

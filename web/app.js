@@ -135,6 +135,12 @@ class App {
     if (win.element) win.element.style.zIndex = String(++this.z);
   }
 
+  // The child window in front that takes input, or null.
+  front() {
+    const open = [...this.windows.values()].filter((w) => !w.state.frame && this.isActive(w));
+    return open.sort((a, b) => Number(b.element.style.zIndex) - Number(a.element.style.zIndex))[0] || null;
+  }
+
   isActive(win) {
     return this.active?.has(win.id) ?? true;
   }

@@ -26,12 +26,19 @@ export class HelpPanel {
     this.body.className = 'helpbody';
     this.body.tabIndex = -1;
     this.element.append(title, this.body);
-    this.element.addEventListener('keydown', (event) => {
-      if (event.key === 'Escape') {
+    // While the panel is open Esc closes it, wherever the focus is: the window under it stays.
+    document.addEventListener('keydown', (event) => {
+      if (event.key === 'Escape' && !this.element.hidden && !app.boxes.any()) {
         event.preventDefault();
         event.stopPropagation();
         this.close();
       }
+    }, { capture: true });
+    // F1 with the focus outside every window: the topic of the window in front.
+    document.addEventListener('keydown', (event) => {
+      if (event.key !== 'F1' || event.defaultPrevented || app.boxes.any()) return;
+      event.preventDefault();
+      app.front()?.showHelp();
     });
     this.body.addEventListener('click', (event) => {
       const link = event.target.closest?.('a[href]');

@@ -216,6 +216,16 @@ export class ListView {
       }
       return;
     }
+    // Insert and Delete act on this list, as its own buttons would, when it offers the action.
+    const edits = { Insert: [1, 'insert'], Delete: [4, 'delete'] };
+    if (event.key in edits && !event.altKey && !event.ctrlKey && !event.shiftKey) {
+      const [bit, action] = edits[event.key];
+      if (this.state.actions & bit) {
+        event.preventDefault();
+        this.win.send({ type: 'action', control: this.number, action });
+      }
+      return;
+    }
     // Typed characters move the list's step locator, when the window alerts them.
     if (event.key.length === 1 && !event.altKey && !event.ctrlKey && this.win.alerted(keyCode(event))) {
       event.preventDefault();

@@ -1,5 +1,21 @@
-// Message boxes: modal over the whole page, with their icon, buttons and default button.
-import { buttonLabels } from './text.js';
+// Message boxes: modal over the whole page, with their icon, buttons and default button. The keys
+// work as on the desktop: arrows and Tab move between the buttons, the underlined letter answers
+// (with or without Alt), Enter presses the focused button, and Esc answers Cancel, else No, and
+// closes a box whose only button is Aceptar.
+import { accelerator, buttonLabels, setLabel } from './text.js';
+
+// The answer Esc gives, or null when the box has no way out but its own buttons.
+export function escapeAnswer(buttons) {
+  if (buttons.includes('cancel')) return 'cancel';
+  if (buttons.includes('no')) return 'no';
+  if (buttons.length === 1 && buttons[0] === 'ok') return 'ok';
+  return null;
+}
+
+// The button whose underlined letter is `letter`, or null.
+export function buttonFor(buttons, letter) {
+  return buttons.find((name) => accelerator(buttonLabels[name] || '') === letter) || null;
+}
 
 export class MessageBoxes {
   constructor(send) {
@@ -38,23 +54,45 @@ export class MessageBoxes {
     let chosen = null;
     for (const name of box.buttons) {
       const button = document.createElement('button');
-      button.textContent = buttonLabels[name] || name;
+      setLabel(button, buttonLabels[name] || name);
       button.dataset.button = name;
       button.addEventListener('click', () => this.answer(box.id, name));
       buttons.append(button);
       if (name === box.default) chosen = button;
     }
-    dialog.addEventListener('keydown', (event) => {
-      if (event.key === 'Escape' && box.buttons.includes('cancel')) {
-        event.preventDefault();
-        this.answer(box.id, 'cancel');
-      }
-    });
+    dialog.addEventListener('keydown', (event) => this.key(event, box, buttons));
     dialog.append(title, content, buttons);
     overlay.append(dialog);
     document.body.append(overlay);
     this.open.set(box.id, overlay);
     (chosen || buttons.firstChild)?.focus();
+  }
+
+  key(event, box, buttons) {
+    const all = [...buttons.children];
+    const at = all.indexOf(document.activeElement);
+    const step = { ArrowRight: 1, ArrowDown: 1, ArrowLeft: -1, ArrowUp: -1 }[event.key]
+      ?? (event.key === 'Tab' ? (event.shiftKey ? -1 : 1) : 0);
+    // Everything a box does not use stops here, so no key reaches the window under it.
+    event.stopPropagation();
+    if (step) {
+      event.preventDefault();
+      all[(Math.max(at, 0) + step + all.length) % all.length].focus();
+      return;
+    }
+    if (event.key === 'Escape') {
+      event.preventDefault();
+      const answer = escapeAnswer(box.buttons);
+      if (answer) this.answer(box.id, answer);
+      return;
+    }
+    if (event.key.length === 1 && !event.ctrlKey) {
+      const name = buttonFor(box.buttons, event.key.toLowerCase());
+      if (name) {
+        event.preventDefault();
+        this.answer(box.id, name);
+      }
+    }
   }
 
   answer(id, button) {

@@ -12,3 +12,14 @@ if (reason && reasons[reason]) {
   error.textContent = reasons[reason];
   error.hidden = false;
 }
+
+// After a refused sign-on the user name is still there and the focus waits in the password: only
+// the name is kept, in this tab's own storage, never the password.
+const form = document.getElementById('signon');
+const user = document.getElementById('user');
+form.addEventListener('submit', () => sessionStorage.setItem('zemo-user', user.value));
+const kept = sessionStorage.getItem('zemo-user');
+if (reason && reason !== 'ended' && kept) {
+  user.value = kept;
+  document.getElementById('password').focus();
+}

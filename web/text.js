@@ -48,8 +48,9 @@ export function iconUrl(name) {
   return icons.has(base) ? `/icons/${base}.svg` : null;
 }
 
+// Message-box buttons, each with the letter that answers it underlined.
 export const buttonLabels = {
-  ok: 'Aceptar', yes: 'Sí', no: 'No', cancel: 'Cancelar', abort: 'Anular', retry: 'Reintentar', ignore: 'Omitir',
+  ok: '&Aceptar', yes: '&Sí', no: '&No', cancel: '&Cancelar', abort: 'A&nular', retry: '&Reintentar', ignore: '&Omitir',
 };
 
 // Key codes the windows alert: the key's base code plus the held modifiers.

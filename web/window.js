@@ -117,6 +117,7 @@ export class ChildWindow {
       entry.sent = c.value;
       element.addEventListener('focus', () => this.focused(c.number));
       element.addEventListener('change', () => this.commit(entry));
+      if (c.kind === 'entry') selectOnFocus(element, () => entry.state.locates > 0);
       break;
     case 'check':
       element = document.createElement('input');
@@ -300,9 +301,30 @@ export class ChildWindow {
       if (this.alerted(code)) this.send({ type: 'key', control: this.state.focus, key: code });
       return;
     }
+    if (event.key === 'F1' && !event.altKey && !event.ctrlKey && !event.shiftKey) {
+      event.preventDefault();
+      this.showHelp();
+      return;
+    }
+    if (event.ctrlKey && !event.altKey && (event.key === 'Tab' || event.key === 'PageDown' || event.key === 'PageUp')) {
+      const step = event.key === 'PageUp' || (event.key === 'Tab' && event.shiftKey) ? -1 : 1;
+      if (this.nextTab(entry?.state, step)) event.preventDefault();
+      return;
+    }
+    if (event.key === 'Tab' && !event.shiftKey && !event.ctrlKey && !event.altKey && entry?.state.locates) {
+      // From a locator the next place is its list, not the window's next button.
+      const list = this.controls.get(entry.state.locates);
+      if (list && list.state.visible && list.state.enabled) {
+        event.preventDefault();
+        this.commit(entry);
+        list.element.focus();
+      }
+      return;
+    }
     if (event.altKey && event.key.length === 1) {
       const letter = event.key.toLowerCase();
-      const found = this.visibleEnabled((c) => ['button', 'tab', 'prompt', 'check'].includes(c.kind) && accelerator(c.text) === letter);
+      const found = this.nearest(entry, [...this.controls.values()].filter((e) => e.state.visible && e.state.enabled
+        && ['button', 'tab', 'prompt', 'check'].includes(e.state.kind) && accelerator(e.state.text) === letter));
       if (found) {
         event.preventDefault();
         if (found.state.kind === 'prompt') {
@@ -327,6 +349,48 @@ export class ChildWindow {
       if (entry && entry.state.kind === 'entry') target.value = entry.sent;
       if (!this.pressButton(['?cancel', '?close'])) this.send({ type: 'close' });
     }
+  }
+
+  // F1: the window's help topic, through its Ayuda button when it has one (the session then names
+  // the page), else straight from the topic its definition names.
+  showHelp() {
+    if (!this.pressButton(['?help']) && this.state.help) this.app.help.show(this.state.help);
+  }
+
+  // Of several controls with the same accelerator (the upper and the lower list's "&Insertar"), the
+  // one nearest the focused control; the first in definition order when nothing has the focus.
+  nearest(focused, candidates) {
+    if (candidates.length < 2 || !focused) return candidates[0] || null;
+    const [fx, fy, fw, fh] = focused.state.at;
+    const gap = ([x, y, w, h]) => Math.max(0, x - (fx + fw), fx - (x + w)) + Math.max(0, y - (fy + fh), fy - (y + h));
+    return candidates.reduce((best, e) => (gap(e.state.at) < gap(best.state.at) ? e : best));
+  }
+
+  // The sheet a control lies on (through its tab), or null.
+  sheetOf(control) {
+    for (let c = control; c; c = this.controls.get(c.parent)?.state) {
+      if (c.kind === 'sheet') return c;
+    }
+    return null;
+  }
+
+  // Ctrl+Tab, Ctrl+PgDn and the reverse: the sheet around the focus (or else the window's first
+  // sheet with more than one tab) moves to its next visible tab, wrapping at the ends.
+  nextTab(focused, step) {
+    const tabsOf = (sheet) => [...this.controls.values()]
+      .filter((e) => e.state.kind === 'tab' && e.state.parent === sheet.number && e.state.visible && e.state.enabled);
+    let sheet = this.sheetOf(focused);
+    if (!sheet || tabsOf(sheet).length < 2) {
+      sheet = [...this.controls.values()].map((e) => e.state)
+        .find((c) => c.kind === 'sheet' && c.visible && tabsOf(c).length > 1);
+    }
+    if (!sheet) return false;
+    const tabs = tabsOf(sheet);
+    if (tabs.length < 2) return false;
+    const at = Math.max(0, tabs.findIndex((t) => t.state.number === sheet.selected));
+    const next = tabs[(at + step + tabs.length) % tabs.length];
+    this.send({ type: 'select', control: sheet.number, row: next.state.number });
+    return true;
   }
 
   movable() {
@@ -361,4 +425,17 @@ export class ChildWindow {
   }
 
   remove() { this.element.remove(); }
+}
+
+// A locator entry selects its text when it takes the focus, by the keyboard or by a click, so that
+// what is typed replaces the last search instead of being added to it.
+function selectOnFocus(element, wanted) {
+  let clicked = false;
+  element.addEventListener('mousedown', () => { clicked = document.activeElement !== element; });
+  element.addEventListener('focus', () => { if (wanted()) element.select(); });
+  element.addEventListener('mouseup', (event) => {
+    // The click's own mouseup would put the caret back where the pointer is.
+    if (clicked && wanted()) event.preventDefault();
+    clicked = false;
+  });
 }

@@ -164,6 +164,8 @@ json WindowJson::control(const platform::ui::Window& window, const platform::ui:
                 {"visible", window.visible(c.number)},
                 {"enabled", window.enabled(c.number)},
                 {"selected", c.selected}};
+    if (c.locates != 0)
+        out["locates"] = c.locates;
     if (c.kind == platform::ui::ControlKind::List) {
         if (c.columns)
             out["format"] = columns(*c.columns);

@@ -3,6 +3,8 @@
 #include "platform/core/Cp1252.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ThreadDisplay.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/WindowStack.h"
 
 #include <spdlog/spdlog.h>
 
@@ -79,7 +81,11 @@ Level ErrorClass::report(const Error& error) {
                  categoryName(error.category), error.code.empty() ? "" : " ", error.code);
     bool fatal = error.category == ErrorCategory::ConnectionLost || error.category == ErrorCategory::Internal;
     if (ui::ThreadDisplay::current()) {
-        ui::MessageBox::show(boxText(error.text), status.procedureName(),
+        // The box is captioned like the window the user was working in, never by a procedure's
+        // internal name.
+        const ui::Window* window = ui::WindowStack::top();
+        std::string caption = window && !window->caption().empty() ? window->caption() : "ZEMO";
+        ui::MessageBox::show(boxText(error.text), std::move(caption),
                              fatal ? ui::MessageIcon::Hand : ui::MessageIcon::Exclamation);
     }
     return fatal ? Level::Fatal : Level::Notify;

@@ -35,6 +35,7 @@ struct Control {
     FieldRef field;
     std::string value; // the value as displayed
     int maxLength = 0; // for a multi-line text: the most characters it takes (0: its field's width)
+    int locates = 0;   // for an entry locator: the list it positions
 
     bool hidden = false;
     bool disabled = false;

@@ -143,6 +143,9 @@ template <typename T> void Window::setMember(int control, T Control::*member, T 
 void Window::setText(int control, std::string text) {
     setMember(control, &Control::text, std::move(text));
 }
+void Window::setMessage(int control, std::string message) {
+    setMember(control, &Control::message, std::move(message));
+}
 void Window::setHidden(int control, bool hidden) {
     setMember(control, &Control::hidden, hidden);
 }
@@ -154,6 +157,9 @@ void Window::setReadOnly(int control, bool readOnly) {
 }
 void Window::setRequired(int control, bool required) {
     setMember(control, &Control::required, required);
+}
+void Window::setLocates(int control, int list) {
+    setMember(control, &Control::locates, list);
 }
 void Window::setSelected(int control, int selected) {
     setMember(control, &Control::selected, selected);

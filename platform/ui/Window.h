@@ -68,10 +68,14 @@ public:
     int number(std::string_view name) const;
 
     void setText(int control, std::string text);
+    // The status bar text while the control has the focus.
+    void setMessage(int control, std::string message);
     void setHidden(int control, bool hidden);
     void setDisabled(int control, bool disabled);
     void setReadOnly(int control, bool readOnly);
     void setRequired(int control, bool required);
+    // Marks an entry as the locator of `list`: the display takes the user from it to that list.
+    void setLocates(int control, int list);
     void setRows(int control, std::vector<std::vector<std::string>> rows);
     void setSelected(int control, int selected);
     // A list's rows around its visible ones (Control::rowsBefore and the rest); the display hears

@@ -369,6 +369,8 @@ void WindowManager::translate() {
     for (const Control& control : m_window->controls()) {
         if (!control.text.empty())
             m_window->setText(control.number, m_translate(control.text));
+        if (!control.message.empty())
+            m_window->setMessage(control.number, m_translate(control.message));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -49,6 +50,21 @@ TEST_F(Host, RefusesWhatItCannotDo) {
     };
     for (const std::string& arguments : cases)
         EXPECT_NE(runZemo(arguments).status, 0) << arguments;
+}
+
+TEST_F(Host, DemoNamesTheTranslationTableOnlyWhenNoneIsChosen) {
+    auto settings = [this](const std::string& name) {
+        std::ifstream in(root / name / "ZEMO.INI");
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    EXPECT_NE(runZemo("demo --language xx " + data("bad")).status, 0) << "an unknown table is refused";
+    ASSERT_EQ(runZemo("demo --language es " + data("es")).status, 0);
+    EXPECT_NE(settings("es").find("Traducciones = es"), std::string::npos) << settings("es");
+
+    std::filesystem::create_directories(root / "own");
+    std::ofstream(root / "own" / "ZEMO.INI") << "[Idioma]\nTraducciones=\n";
+    ASSERT_EQ(runZemo("demo --language es " + data("own")).status, 0);
+    EXPECT_EQ(settings("own"), "[Idioma]\nTraducciones=\n") << "the folder's own choice stays";
 }
 
 TEST_F(Host, DemoDataExportsAndImportsIntoAnotherDatabase) {

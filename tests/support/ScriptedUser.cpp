@@ -204,6 +204,7 @@ void ScriptedUser::snapshot(const platform::ui::Window& window) {
         c.text = cp1252ToUtf8(control.text);
         c.value = cp1252ToUtf8(control.value);
         c.tooltip = cp1252ToUtf8(control.tooltip);
+        c.message = cp1252ToUtf8(control.message);
         c.hidden = control.hidden;
         c.disabled = control.disabled;
         c.readOnly = control.readOnly;

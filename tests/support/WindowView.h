@@ -20,6 +20,7 @@ struct ControlView {
     std::string text;
     std::string value; // as displayed
     std::string tooltip;
+    std::string message;   // the status text while it has the focus
     bool hidden = false;   // the control's own flag
     bool disabled = false; // the control's own flag
     bool readOnly = false;

@@ -1,6 +1,7 @@
 #include "zemo/module/Module.h"
 
 #include "platform/services/ErrorStatusClass.h"
+#include "platform/services/TranslationTables.h"
 
 #include <spdlog/spdlog.h>
 #include <utility>
@@ -27,6 +28,12 @@ Module::Module(const std::filesystem::path& dataFolder, ModuleLinks links) : m_l
     if (!m_currentErrors)
         m_currentErrors = m_errors.get();
     m_translator->Init();
+    // The settings file may name a translation table for the platform's own texts (Spanish in the
+    // demo data); without one the windows show their texts as their definitions give them.
+    std::string table = m_settings->Fetch(platform::languageSection, platform::languageKey, "");
+    if (!table.empty() && !platform::addTranslationTable(*m_translator, table))
+        spdlog::warn("ZEMO.INI [{}] {}: no hay tabla de traducciones \"{}\"", platform::languageSection,
+                     platform::languageKey, table);
     m_fuzzy->Init(1, 0);
 }
 

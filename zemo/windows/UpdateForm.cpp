@@ -1,6 +1,7 @@
 #include "zemo/windows/UpdateForm.h"
 
 #include "libs/tarv/Access.h"
+#include "platform/services/TranslatorClass.h"
 #include "platform/ui/Window.h"
 
 namespace ZEMO {
@@ -29,6 +30,8 @@ std::string_view UpdateForm::actionMessage() const {
 
 Level UpdateForm::ask() {
     std::string message(actionMessage());
+    if (!message.empty() && context().translator)
+        message = context().translator->translate(message);
     if (m_setup.messages.statusSection == 0)
         window().setCaption(std::move(message));
     else

@@ -1,4 +1,4 @@
-// The error reporter: per-thread procedure names, the message box captioned with the procedure, and
+// The error reporter: per-thread procedure names, the message box captioned with the window, and
 // logging only where there is no display.
 
 #include "TestWindow.h"
@@ -14,7 +14,7 @@ using namespace platform;
 
 namespace {
 
-TEST(ErrorClass, ReportsThroughAMessageBoxCaptionedWithTheProcedure) {
+TEST(ErrorClass, ReportsThroughAMessageBoxNeverCaptionedWithTheProcedure) {
     test_support::ScriptedUser user;
     ErrorClass reporter;
     test_support::ScriptedRun run = user.start([&] {
@@ -28,7 +28,7 @@ TEST(ErrorClass, ReportsThroughAMessageBoxCaptionedWithTheProcedure) {
     });
     auto box = run.messageBox();
     ASSERT_TRUE(box);
-    EXPECT_EQ(box->caption, "qel020f");
+    EXPECT_EQ(box->caption, "ZEMO") << "with no window open the box names the application";
     EXPECT_EQ(box->text, "Ya existe un registro con esa clave.");
     EXPECT_EQ(box->icon, ui::MessageIcon::Exclamation);
     run.answer(ui::MessageButton::Ok);

@@ -99,7 +99,7 @@ TEST_F(FormCompletion, AFailedWriteIsReportedAndLeavesTheFormOpen) {
     run.press("?OK");
     auto box = run.messageBox();
     ASSERT_TRUE(box) << "the duplicate key is reported to the user";
-    EXPECT_EQ(box->caption, "prueba");
+    EXPECT_EQ(box->caption, "Registro de Prueba") << "captioned like its window, not with the procedure name";
     run.answerDefault();
     ASSERT_TRUE(run.hasWindow()) << "the form stays open";
     EXPECT_EQ(run.top().caption, "Registro de Prueba");

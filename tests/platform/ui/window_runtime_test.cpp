@@ -278,6 +278,7 @@ TEST_F(WindowRuntime, FrameMenuTranslatedAndItsStandardItems) {
     translator.Init();
     translator.addTranslation("&Archivo", "&File");
     translator.addTranslation("Marco de Prueba", "Test Frame");
+    translator.addTranslation("Salir de la aplicaci\xf3n", "Exit this application");
     ScriptedRun run = user.start([&] {
         auto window = Window::open(testResources().window("TEST$TEST001", "P1$APPFRAME").value(), {});
         TestFrame frame(*window.value(), translator);
@@ -286,6 +287,8 @@ TEST_F(WindowRuntime, FrameMenuTranslatedAndItsStandardItems) {
     EXPECT_EQ(run.top().caption, "Test Frame");
     EXPECT_EQ(run.top().control("?FILEMENU").text, "&File");
     EXPECT_EQ(run.top().control("?AYUDA").text, "&Ayuda") << "no translation, no change";
+    EXPECT_EQ(run.top().control("?EXIT").message, "Exit this application")
+        << "status texts are translated too";
 
     run.press("?HELPINDEX");
     EXPECT_EQ(user.takeStandardActions(), std::vector<StandardAction>{StandardAction::HelpIndex});

@@ -1,6 +1,7 @@
 #include "zemo/module/Module.h"
 
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -113,3 +114,19 @@ TEST_F(ModuleLifecycle, FuzzyMatcherIgnoresCaseAndMatchesInsideWords) {
 }
 
 } // namespace
+
+TEST_F(ModuleLifecycle, TheSettingsFileChoosesTheTranslationTable) {
+    {
+        Module untouched(folder, recordingLinks());
+        EXPECT_EQ(untouched.translator().translate("View Record"), "View Record") << "no table by default";
+    }
+    struct Case {
+        const char* table;
+        const char* shown;
+    };
+    for (const Case& c : {Case{"es", "Ver registro"}, Case{"klingon", "View Record"}}) {
+        std::ofstream(folder / "ZEMO.INI") << "[Idioma]\nTraducciones=" << c.table << "\n";
+        Module module(folder, recordingLinks());
+        EXPECT_EQ(module.translator().translate("View Record"), c.shown) << c.table;
+    }
+}

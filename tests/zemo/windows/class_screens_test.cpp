@@ -1,4 +1,3 @@
-// The AEAx class browse and form: the road of one request through both, what view mode, cancel and
 // select do, and how rights and control rules shape the lists.
 
 #include "ScreenTest.h"
@@ -7,6 +6,7 @@
 #include "libs/tarv/Records.h"
 #include "libs/tarv/RequestGlobals.h"
 #include "moduleResources.h"
+#include "platform/services/TranslationTables.h"
 #include "platform/ui/KeyCode.h"
 #include "zemo/data/TableFields.h"
 #include "zemo/module/ProcedureFrame.h"
@@ -179,6 +179,27 @@ TEST_P(ClassScreens, AFormMayShowItsActionInTheStatusBarInstead) {
         run.finish();
         Access::IND->remove();
     }
+}
+
+TEST_P(ClassScreens, TheSpanishTableTranslatesThePlatformsTextsAndLeavesTheScreensOwn) {
+    addClasses({{"A1", "Primera"}});
+    ASSERT_TRUE(platform::addTranslationTable(translator, "es"));
+    ScriptedRun run = startBrowse();
+    EXPECT_EQ(run.top().caption, "Clases de AEAx");
+    EXPECT_EQ(run.top().control("?BROWSE:1").message, "Consultando registros");
+    EXPECT_EQ(run.top().control("?Insert:3").text, "&Insertar");
+    struct Case {
+        const char* button;
+        const char* caption;
+    };
+    for (const Case& c : {Case{"?Insert:3", "Agregando un registro de IND"},
+                          Case{"?Change:3", "Cambiando un registro de IND"}}) {
+        run.press(c.button);
+        EXPECT_EQ(run.top().caption, c.caption) << c.button;
+        run.press("?Cancel");
+    }
+    run.press("?Close");
+    run.finish();
 }
 
 TEST_P(ClassScreens, LookupsGetTheViewRequestWithoutRightsAndNothingFromAViewForm) {
