@@ -375,10 +375,11 @@ export class ChildWindow {
   }
 
   // Ctrl+Tab, Ctrl+PgDn and the reverse: the sheet around the focus (or else the window's first
-  // sheet with more than one tab) moves to its next visible tab, wrapping at the ends.
+  // sheet with more than one tab) moves to its next tab, wrapping at the ends. A tab that is not
+  // chosen counts as not visible, so the tabs' own hidden and disabled flags decide.
   nextTab(focused, step) {
     const tabsOf = (sheet) => [...this.controls.values()]
-      .filter((e) => e.state.kind === 'tab' && e.state.parent === sheet.number && e.state.visible && e.state.enabled);
+      .filter((e) => e.state.kind === 'tab' && e.state.parent === sheet.number && !e.state.hidden && !e.state.disabled);
     let sheet = this.sheetOf(focused);
     if (!sheet || tabsOf(sheet).length < 2) {
       sheet = [...this.controls.values()].map((e) => e.state)

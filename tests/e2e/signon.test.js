@@ -25,6 +25,9 @@ const failed = await run([
     await signOn('prueba', 'no es esta');
     assert.match(page.url(), /\/\?error=credentials$/);
     assert.equal(await page.textContent('#error'), 'Usuario o contraseña incorrectos.');
+    assert.equal(await page.inputValue('#user'), 'prueba', 'the user name is kept for the next try');
+    assert.equal(await page.inputValue('#password'), '', 'the password is not');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'password');
     const frame = await page.request.get(`${gateway.url}/app`, { maxRedirects: 0 });
     assert.equal(frame.status(), 303, 'the frame page needs a session');
   }],

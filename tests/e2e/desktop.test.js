@@ -1,0 +1,178 @@
+// The desktop as a daily user works it, on the demo data with the Spanish texts: message boxes
+// answered from the keyboard, the help panel closed by Esc without closing the window under it, F1,
+// a sheet's tabs changed with Ctrl+PgDn and Ctrl+Tab, list accelerators and the Insert and Delete
+// keys acting on the focused list, and a locator that selects its text and leads to its list.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import { addUser, artifacts, browser, run, startGateway, zemo } from './harness.js';
+
+const gateway = await startGateway();
+const chrome = await browser();
+const password = 'Escritorio seguro 2026';
+execFileSync(zemo, ['demo', '--data', gateway.data, '--language', 'es'], { stdio: ['ignore', 'ignore', 'inherit'] });
+addUser(gateway.data, 'diario', 'ADM', password);
+const page = await chrome.context.newPage();
+page.setDefaultTimeout(15000);
+const table = (name) => execFileSync(zemo, ['export', '--data', gateway.data, name]).toString();
+fs.mkdirSync(artifacts, { recursive: true });
+const shot = (name) => page.screenshot({ path: path.join(artifacts, `${name}.png`) });
+
+async function signOn() {
+  await page.goto(`${gateway.url}/`);
+  await page.fill('#user', 'diario');
+  await page.fill('#password', password);
+  await Promise.all([page.waitForNavigation(), page.press('#password', 'Enter')]);
+  await page.waitForSelector('#menubar .menu');
+}
+
+async function open(keys, caption) {
+  await page.mouse.move(1200, 780);
+  for (const key of keys) await page.keyboard.press(key);
+  const win = page.locator('.window', { hasText: caption }).first();
+  await win.locator('.list tbody tr').first().waitFor();
+  return win;
+}
+
+async function closeWindow(win) {
+  await win.locator('button[data-name="?Close"]').click();
+  await win.waitFor({ state: 'detached' });
+}
+
+const focusedName = () => page.evaluate(() => document.activeElement?.dataset.name ?? '');
+const caption = (win) => win.locator('.titlebar span').first().textContent();
+const box = () => page.locator('.msgbox');
+
+const failed = await run([
+  ['a delete is confirmed or refused from the keyboard, and Esc closes a box with only Aceptar', async () => {
+    await signOn();
+    const win = await open(['Alt+g', 'c'], 'Clases de AEAx');
+    const before = table('IND');
+    await win.locator('.list').focus();
+    await page.keyboard.press('Delete');
+    const form = page.locator('.window:has(input[data-name="?IND:DESCRIPCION"])');
+    await form.waitFor();
+    await page.keyboard.press('Enter');
+    await box().waitFor();
+    assert.equal(await box().locator('.titlebar').textContent(), 'Borrar registro');
+    assert.deepEqual(await box().locator('button u.key').allTextContents(), ['S', 'N'], 'each answer has its letter');
+    await shot('message-box');
+    // Arrows move between the buttons, wrapping.
+    const focusedButton = () => page.evaluate(() => document.activeElement?.dataset.button);
+    const first = await focusedButton();
+    await page.keyboard.press('ArrowRight');
+    assert.notEqual(await focusedButton(), first);
+    await page.keyboard.press('ArrowRight');
+    assert.equal(await focusedButton(), first);
+    await page.keyboard.press('n');
+    await box().waitFor({ state: 'detached' });
+    await page.keyboard.press('Enter');
+    await box().waitFor();
+    await page.keyboard.press('Escape');
+    await box().waitFor({ state: 'detached' });
+    assert.equal(table('IND'), before, 'answered No twice: nothing deleted');
+    assert.equal(await form.count(), 1, 'the form is still open');
+    await form.locator('button[data-name="?Cancel"]').click();
+    await form.waitFor({ state: 'detached' });
+
+    // A class that exists already: the error box has only Aceptar, and Esc closes it.
+    await win.locator('.list').focus();
+    await page.keyboard.press('Insert');
+    await form.waitFor();
+    assert.equal(await caption(form), 'Agregando un registro de IND', 'the action message in Spanish');
+    await page.waitForFunction(() => document.activeElement?.dataset.name === '?IND:INDICE');
+    await page.keyboard.type('A001');
+    await page.keyboard.press('Tab');
+    await page.keyboard.type('Repetida');
+    await page.keyboard.press('Enter');
+    await box().waitFor();
+    assert.equal(await box().locator('.titlebar').textContent(), 'Agregando un registro de IND',
+      'the box is captioned like its window, not with the procedure name');
+    await page.keyboard.press('Escape');
+    await box().waitFor({ state: 'detached' });
+    await form.locator('button[data-name="?Cancel"]').click();
+    await form.waitFor({ state: 'detached' });
+    assert.equal(table('IND'), before);
+    await closeWindow(win);
+  }],
+  ['F1 shows the focused window\'s topic and Esc closes the help, not the window under it', async () => {
+    const win = await open(['Alt+g', 'c'], 'Clases de AEAx');
+    await win.locator('.list').focus();
+    await page.keyboard.press('F1');
+    await page.waitForSelector('#helppanel:not([hidden])[data-page="qel020"]');
+    // The focus goes back to the window, and Esc still closes only the panel.
+    await win.locator('.list tbody tr').first().click();
+    await page.keyboard.press('Escape');
+    await page.waitForSelector('#helppanel', { state: 'hidden' });
+    await page.waitForTimeout(200);
+    assert.equal(await win.count(), 1, 'the window stays open');
+    await closeWindow(win);
+  }],
+  ['a sheet\'s tabs change with Ctrl+PgDn, Ctrl+PgUp, Ctrl+Tab and Ctrl+Shift+Tab', async () => {
+    const win = await open(['Alt+g', 'p'], 'Polizas de Seguros');
+    await win.locator('.list').first().focus();
+    const chosen = () => win.locator('.sheet[data-name="?CURRENTTAB"] .tabs button.chosen').textContent();
+    assert.equal(await chosen(), 'Por Poliza');
+    const steps = [['Control+PageDown', 'Por Vencimiento'], ['Control+Tab', 'Por Corredor'],
+      ['Control+Shift+Tab', 'Por Vencimiento'], ['Control+PageUp', 'Por Poliza'],
+      ['Control+PageUp', 'Por Tipo de Poliza'], ['Control+PageDown', 'Por Poliza']];
+    const id = await win.getAttribute('data-window');
+    for (const [key, tab] of steps) {
+      await page.keyboard.press(key);
+      await page.waitForFunction(([w, want]) => document.querySelector(
+        `.window[data-window="${w}"] .sheet[data-name="?CURRENTTAB"] .tabs button.chosen`)?.textContent === want, [id, tab]);
+    }
+    await closeWindow(win);
+  }],
+  ['the lower list\'s accelerators and Insert act on the lower list, the upper one\'s on the upper', async () => {
+    const win = await open(['Alt+g', 'p'], 'Polizas de Seguros');
+    const upper = win.locator('.list').first();
+    const lower = win.locator('.list').nth(1);
+    await lower.locator('tbody tr').first().waitFor();
+    const form = page.locator('.window:has(button[data-name="?OK"])');
+    const cases = [
+      [() => lower.locator('tbody tr').first().click(), 'Alt+i', 'Agregando un registro de PIN'],
+      [() => lower.focus(), 'Insert', 'Agregando un registro de PIN'],
+      [() => upper.focus(), 'Alt+i', 'Agregando un registro de POL'],
+      [() => upper.focus(), 'Insert', 'Agregando un registro de POL'],
+    ];
+    for (const [focus, key, expected] of cases) {
+      await focus();
+      await page.keyboard.press(key);
+      await form.waitFor();
+      assert.equal(await caption(form), expected, key);
+      await form.locator('button[data-name="?Cancel"]').click();
+      await form.waitFor({ state: 'detached' });
+    }
+    await closeWindow(win);
+  }],
+  ['a locator selects its text when clicked, and Tab goes from it to its list', async () => {
+    const win = await open(['Alt+g', 'p'], 'Polizas de Seguros');
+    const locator = win.locator('input[data-name="?POL:NRO_POLIZA"]');
+    await locator.click();
+    await page.keyboard.type('POL-2025');
+    await page.keyboard.press('Tab');
+    assert.equal(await focusedName(), '?BROWSE:1', 'Tab leads to the list, not to "Salir"');
+    await locator.click();
+    assert.equal(await locator.evaluate((el) => el.value.slice(el.selectionStart, el.selectionEnd)), await locator.inputValue(),
+      'the whole text is selected');
+    await page.keyboard.type('POL-2027');
+    assert.equal(await locator.inputValue(), 'POL-2027', 'what is typed replaces the last search');
+    await page.keyboard.press('Tab');
+    assert.equal(await focusedName(), '?BROWSE:1');
+    // The list stands on the first policy at or after what was typed.
+    const numbers = [...table('POL').matchAll(/^(POL-[^,]+),/gm)].map((m) => m[1]).sort();
+    const wanted = numbers.find((n) => n >= 'POL-2027') ?? numbers.at(-1);
+    await page.waitForFunction(([el, want]) => el.querySelector('tr.highlighted td')?.textContent.trim() === want,
+      [await win.locator('.list').first().elementHandle(), wanted]);
+    await closeWindow(win);
+  }],
+]);
+
+await chrome.close();
+await gateway.stop();
+if (failed) {
+  console.log(`gateway log:\n${gateway.log.join('')}`);
+  process.exit(1);
+}
