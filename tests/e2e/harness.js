@@ -118,3 +118,13 @@ export async function run(cases) {
   console.log(`${suite}: ${cases.length - failed} passed, ${failed} failed`);
   return failed;
 }
+
+// Closes the browser and the gateway; after a failure prints the gateway's log and fails the process.
+export async function finish(chrome, gateway, failed) {
+  await chrome.close();
+  await gateway.stop();
+  if (failed) {
+    console.log(`gateway log:\n${gateway.log.join('')}`);
+    process.exit(1);
+  }
+}

@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
-import { addUser, artifacts, browser, run, startGateway, zemo } from './harness.js';
+import { addUser, artifacts, browser, finish, run, startGateway, zemo } from './harness.js';
 
 const gateway = await startGateway();
 const chrome = await browser();
@@ -275,9 +275,4 @@ const failed = await run([
   }],
 ]);
 
-await chrome.close();
-await gateway.stop();
-if (failed) {
-  console.log(`gateway log:\n${gateway.log.join('')}`);
-  process.exit(1);
-}
+await finish(chrome, gateway, failed);

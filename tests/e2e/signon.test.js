@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { addUser, artifacts, browser, handshake, run, startGateway } from './harness.js';
+import { addUser, artifacts, browser, finish, handshake, run, startGateway } from './harness.js';
 
 const gateway = await startGateway();
 const chrome = await browser();
@@ -105,9 +105,4 @@ const failed = await run([
   }],
 ]);
 
-await chrome.close();
-await gateway.stop();
-if (failed) {
-  console.log(`gateway log:\n${gateway.log.join('')}`);
-  process.exit(1);
-}
+await finish(chrome, gateway, failed);
