@@ -2,7 +2,9 @@
 
 #include "host/gateway/Connections.h"
 #include "host/gateway/HttpText.h"
+#include "platform/core/LogText.h"
 
+#include <algorithm>
 #include <boost/asio/post.hpp>
 #include <boost/asio/signal_set.hpp>
 #include <fstream>
@@ -10,6 +12,7 @@
 #include <sodium.h>
 #include <spdlog/spdlog.h>
 #include <sstream>
+#include <thread>
 
 namespace host::gateway {
 
@@ -64,6 +67,12 @@ std::optional<std::string> readFile(const std::filesystem::path& file) {
     return std::move(out).str();
 }
 
+// Password checks run on one thread per core, up to six: each takes 64 MiB while it runs, so that
+// however many people sign on at once the checks stay within a few hundred megabytes.
+std::size_t checkThreads() {
+    return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 2, 6);
+}
+
 } // namespace
 
 bool GatewaySettings::secureCookie() const {
@@ -79,7 +88,7 @@ bool GatewaySettings::secureCookie() const {
 Gateway::Gateway(GatewaySettings settings, Credentials& credentials)
     : m_settings(std::move(settings)), m_credentials(credentials), m_files(m_settings.webRoot),
       m_hosts(m_settings.address, m_settings.port, m_settings.tls(), m_settings.origins), m_acceptor(m_io),
-      m_checks(2) {
+      m_checks(checkThreads()) {
     // Tokens come from libsodium's generator, which must be started once.
     if (sodium_init() < 0)
         std::abort();
@@ -269,26 +278,43 @@ void Gateway::signOn(Request request, const std::string& address, std::function<
     if (user.empty() || user.size() > longestUser || password.size() > longestPassword)
         return reply(redirect(request, "/?error=credentials"));
 
-    if (m_credentials.wait(user, address).count() > 0) {
-        spdlog::warn("gateway: sign-on of {} from {} refused: too many failures", user, address);
+    // One attempt at a time for a name and for an address: whatever else comes while one is held
+    // back or being checked is refused at once, so a flood from one place queues nothing.
+    if (m_signingOnUsers.contains(user) || m_signingOnFrom.contains(address)) {
+        spdlog::warn("gateway: sign-on of \"{}\" from {} refused: another one is under way",
+                     platform::printable(user), address);
         return reply(redirect(request, "/?error=wait"));
     }
+    m_signingOnUsers.insert(user);
+    m_signingOnFrom.insert(address);
+    SignOnAttempt attempt{std::move(request), std::move(user), std::move(password), address,
+                          std::move(reply)};
+    // After earlier failures the attempt is held back on a timer, not on a thread, then checked.
+    auto wait = m_credentials.wait(attempt.user, address);
+    if (wait.count() <= 0)
+        return check(std::move(attempt));
+    auto timer = std::make_shared<boost::asio::steady_timer>(m_io, wait);
+    timer->async_wait([this, timer, attempt = std::move(attempt)](boost::system::error_code) mutable {
+        check(std::move(attempt));
+    });
+}
 
+void Gateway::check(SignOnAttempt attempt) {
     // The password check is slow on purpose; it runs off the I/O thread and the answer comes back to it.
-    boost::asio::post(m_checks, [this, request = std::move(request), user = std::move(user),
-                                 password = std::move(password), address,
-                                 reply = std::move(reply)]() mutable {
-        auto verified = m_credentials.verify(user, password, address);
-        sodium_memzero(password.data(), password.size());
-        boost::asio::post(m_io, [this, request = std::move(request), user = std::move(user),
-                                 verified = std::move(verified), reply = std::move(reply)] {
+    boost::asio::post(m_checks, [this, attempt = std::move(attempt)]() mutable {
+        auto verified = m_credentials.verify(attempt.user, attempt.password, attempt.address);
+        sodium_memzero(attempt.password.data(), attempt.password.size());
+        boost::asio::post(m_io, [this, attempt = std::move(attempt), verified = std::move(verified)] {
+            m_signingOnUsers.erase(attempt.user);
+            m_signingOnFrom.erase(attempt.address);
             if (!verified) {
-                spdlog::error("gateway: could not check the password of {}: {}", user, verified.error().text);
-                return reply(redirect(request, "/?error=unavailable"));
+                spdlog::error("gateway: could not check the password of \"{}\": {}",
+                              platform::printable(attempt.user), verified.error().text);
+                return attempt.reply(redirect(attempt.request, "/?error=unavailable"));
             }
             if (!verified.value())
-                return reply(redirect(request, "/?error=credentials"));
-            reply(signedOn(request, user));
+                return attempt.reply(redirect(attempt.request, "/?error=credentials"));
+            attempt.reply(signedOn(attempt.request, attempt.user));
         });
     });
 }
@@ -309,7 +335,7 @@ Response Gateway::signedOn(const Request& request, const std::string& user) {
         if (m_stopping && m_sessions.empty())
             m_io.stop();
     });
-    spdlog::info("gateway: {} signed on", user);
+    spdlog::info("gateway: \"{}\" signed on", platform::printable(user));
     Response response = redirect(request, "/app");
     response.set(http::field::set_cookie, cookie(token, false));
     return response;
@@ -319,7 +345,7 @@ Response Gateway::signOff(const Request& request) {
     if (!sameOrigin(request, true))
         return text(request, http::status::forbidden, "Origen no permitido.");
     if (auto session = sessionOf(request)) {
-        spdlog::info("gateway: {} signed off", session->user());
+        spdlog::info("gateway: \"{}\" signed off", platform::printable(session->user()));
         session->end();
     }
     Response response = redirect(request, "/");

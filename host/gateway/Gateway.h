@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace host::gateway {
@@ -27,7 +28,7 @@ using Response = boost::beast::http::response<boost::beast::http::string_body>;
 // `zemo serve`: the HTTP and WebSocket server between browsers and session processes. It serves the
 // client's files and the sign-on, starts one session process per signed-on user and relays that
 // session's messages between the browser and the process. It runs no module code itself. All of it
-// runs on one I/O thread; only password checks, which are slow on purpose, run on a small pool.
+// runs on one I/O thread; only password checks, which are slow on purpose, run on a pool.
 class Gateway {
 public:
     Gateway(GatewaySettings settings, Credentials& credentials);
@@ -50,7 +51,15 @@ private:
     void accept();
     Response page(const Request& request, const std::string& file);
     Response file(const Request& request);
+    struct SignOnAttempt {
+        Request request;
+        std::string user;
+        std::string password;
+        std::string address;
+        std::function<void(Response)> reply;
+    };
     void signOn(Request request, const std::string& address, std::function<void(Response)> reply);
+    void check(SignOnAttempt attempt);
     Response signedOn(const Request& request, const std::string& user);
     Response signOff(const Request& request);
     std::shared_ptr<BrowserSession> sessionOf(const Request& request) const;
@@ -68,6 +77,9 @@ private:
     boost::asio::ip::tcp::acceptor m_acceptor;
     boost::asio::thread_pool m_checks;
     std::map<std::string, std::shared_ptr<BrowserSession>> m_sessions; // by HttpText::tokenKey
+    // The user names and addresses of the sign-ons being held back or checked.
+    std::set<std::string> m_signingOnUsers;
+    std::set<std::string> m_signingOnFrom;
     bool m_stopping = false;
 };
 

@@ -76,6 +76,8 @@ private:
     void respond(Response response) {
         m_response = std::make_shared<Response>(std::move(response));
         m_response->prepare_payload();
+        // The answer may come long after the request (a sign-on held back); the write gets its own time.
+        boost::beast::get_lowest_layer(m_stream).expires_after(timeout);
         boost::beast::http::async_write(
             m_stream, *m_response,
             [self = this->shared_from_this()](boost::beast::error_code error, std::size_t) {

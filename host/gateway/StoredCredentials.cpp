@@ -8,9 +8,6 @@
 
 namespace host::gateway {
 
-StoredCredentials::StoredCredentials(std::string application, std::string configuration)
-    : m_application(std::move(application)), m_configuration(std::move(configuration)) {}
-
 std::chrono::milliseconds StoredCredentials::wait(std::string_view user, std::string_view source) const {
     auto name = platform::utf8ToCp1252(user);
     return m_throttle.waitFor(name ? std::string_view(*name) : user, source);
@@ -28,8 +25,7 @@ platform::Result<bool> StoredCredentials::verify(std::string_view user, std::str
     std::string checkedName = name ? std::move(name).value() : std::string(1, '\0');
     std::string checkedSecret = secret ? std::move(secret).value() : std::string();
     GAX40::SecurityStore store(*database);
-    auto signedOn = GAX40::signOn(store, m_throttle, checkedName, checkedSecret, source,
-                                  GAX40::SignOnSettings{m_application, m_configuration});
+    auto signedOn = GAX40::checkSignOn(store, m_throttle, checkedName, checkedSecret, source);
     sodium_memzero(checkedSecret.data(), checkedSecret.size());
     if (signedOn)
         return true;

@@ -136,7 +136,7 @@ int WebCommands::serve(const std::filesystem::path& module, bool verbose) {
         return fail(security.error().text);
     if (auto first = createFirstAdministrator(security->store(), signOn.application); !first)
         return fail(first.error().text);
-    gateway::StoredCredentials credentials(signOn.application, signOn.configuration);
+    gateway::StoredCredentials credentials;
     gateway::Gateway server(std::move(settings), credentials);
     if (auto ran = server.run(); !ran)
         return fail(ran.error().text);

@@ -15,6 +15,10 @@ platform::Result<std::string> hash(std::string_view password, PasswordCost cost)
 // Whether `password` matches the stored hash. Takes the same time whichever byte differs.
 bool matches(std::string_view storedHash, std::string_view password);
 
+// Whether a stored hash was made at another cost than Interactive (or is no hash of ours) and should
+// be made again from the password at the next good sign-on.
+bool needsRehash(std::string_view storedHash);
+
 // Overwrites a password held in memory before it is let go, so no copy lingers in freed memory.
 void wipe(std::string& password);
 

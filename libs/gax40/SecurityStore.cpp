@@ -159,6 +159,18 @@ Result<void> SecurityStore::setPassword(std::string_view user, std::string_view 
     return update->bind(1, found.value()->name).bind(2, hashed.value()).run();
 }
 
+Result<void> SecurityStore::replaceHash(std::string_view user, std::string_view oldHash,
+                                        std::string_view newHash) {
+    auto userName = name(user, userWidth, "el usuario");
+    if (!userName)
+        return userName.error();
+    auto update = query("UPDATE \"GAXUSU\" SET \"CLAVE\" = ?3, \"row_version\" = \"row_version\" + 1 "
+                        "WHERE \"NOMBRE\" = ?1 AND \"CLAVE\" = ?2");
+    if (!update)
+        return update.error();
+    return update->bind(1, userName.value()).bind(2, oldHash).bind(3, newHash).run();
+}
+
 Result<std::optional<User>> SecurityStore::findUser(std::string_view user) {
     auto userName = name(user, userWidth, "el usuario");
     if (!userName)

@@ -34,7 +34,7 @@ class Query;
 // than its field is refused rather than cut, so two names never become one.
 class SecurityStore {
 public:
-    explicit SecurityStore(platform::data::Database& database, PasswordCost cost = PasswordCost::Moderate);
+    explicit SecurityStore(platform::data::Database& database, PasswordCost cost = PasswordCost::Interactive);
 
     // Creates the security tables when the database lacks them. Every other call expects them.
     platform::Result<void> createTables();
@@ -42,6 +42,11 @@ public:
     // Users. The password is hashed here and only the hash is stored.
     platform::Result<void> addUser(std::string_view name, std::string_view group, std::string_view password);
     platform::Result<void> setPassword(std::string_view name, std::string_view password);
+    // Stores `newHash` for the user in place of `oldHash`, the same password hashed anew at another
+    // cost; nothing changes when the password was changed meanwhile (the stored hash is no longer
+    // `oldHash`).
+    platform::Result<void> replaceHash(std::string_view name, std::string_view oldHash,
+                                       std::string_view newHash);
     platform::Result<std::optional<User>> findUser(std::string_view name);
     platform::Result<std::vector<User>> users();
     platform::Result<std::int64_t> userCount();

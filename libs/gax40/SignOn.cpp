@@ -4,6 +4,7 @@
 #include "libs/tarv/SecurityGlobals.h"
 #include "platform/core/Cp1252.h"
 #include "platform/core/FixedText.h"
+#include "platform/core/LogText.h"
 
 #include <mutex>
 #include <spdlog/spdlog.h>
@@ -19,7 +20,7 @@ const std::string& decoyHash() {
     static std::once_flag made;
     static std::string hash;
     std::call_once(made, [] {
-        auto hashed = Password::hash(Password::random(24), PasswordCost::Moderate);
+        auto hashed = Password::hash(Password::random(24), PasswordCost::Interactive);
         hash = hashed ? hashed.value() : std::string();
     });
     return hash;
@@ -41,7 +42,36 @@ platform::Result<std::optional<User>> checkPassword(SecurityStore& store, std::s
         Password::matches(known ? found.value()->passwordHash : decoyHash(), password) && known;
     if (!matches)
         return std::optional<User>{};
+    User& matched = *found.value();
+    if (Password::needsRehash(matched.passwordHash)) {
+        // An older, costlier hash: the password is at hand, so it is hashed again at today's cost.
+        auto hashed = Password::hash(password, PasswordCost::Interactive);
+        auto replaced = hashed ? store.replaceHash(matched.name, matched.passwordHash, hashed.value())
+                               : platform::Result<void>(hashed.error());
+        if (replaced)
+            matched.passwordHash = hashed.value();
+        else
+            spdlog::warn("GAX40: the password of \"{}\" could not be hashed again: {}",
+                         platform::printable(platform::cp1252ToUtf8(matched.name)), replaced.error().text);
+    }
     return found;
+}
+
+platform::Result<User> checkSignOn(SecurityStore& store, SignOnThrottle& throttle, std::string_view user,
+                                   std::string_view password, std::string_view source) {
+    auto found = checkPassword(store, user, password);
+    if (!found)
+        return found.error();
+    std::string const shownUser = platform::printable(platform::cp1252ToUtf8(user));
+    std::string const shownSource = platform::printable(platform::cp1252ToUtf8(source));
+    if (!found.value()) {
+        throttle.failed(user, source);
+        spdlog::warn("GAX40: sign-on refused for user \"{}\" from {}", shownUser, shownSource);
+        return refused();
+    }
+    throttle.succeeded(user, source);
+    spdlog::info("GAX40: user \"{}\" signed on from {}", shownUser, shownSource);
+    return std::move(*found.value());
 }
 
 platform::Result<void> signOn(SecurityStore& store, SignOnThrottle& throttle, std::string_view user,
@@ -52,22 +82,12 @@ platform::Result<void> signOn(SecurityStore& store, SignOnThrottle& throttle, st
         return platform::makeError(
             platform::ErrorCategory::InvalidValue,
             "El código de aplicación o la opción de configuración es demasiado largo.");
+    // One person at a terminal: waiting here is what slows a guesser down.
     std::this_thread::sleep_for(throttle.waitFor(user, source));
-
-    auto found = checkPassword(store, user, password);
-    if (!found)
-        return found.error();
-    std::string const shownUser = platform::cp1252ToUtf8(user);
-    std::string const shownSource = platform::cp1252ToUtf8(source);
-    if (!found.value()) {
-        throttle.failed(user, source);
-        spdlog::warn("GAX40: sign-on refused for user \"{}\" from {}", shownUser, shownSource);
-        return refused();
-    }
-    throttle.succeeded(user, source);
-
-    enterSession(*found.value(), settings);
-    spdlog::info("GAX40: user \"{}\" signed on from {}", shownUser, shownSource);
+    auto checked = checkSignOn(store, throttle, user, password, source);
+    if (!checked)
+        return checked.error();
+    enterSession(checked.value(), settings);
     return {};
 }
 

@@ -17,11 +17,19 @@ struct SignOnSettings {
 };
 
 // The stored user when `password` is theirs; nothing for a wrong password and for an unknown user
-// alike, which take the same time. An error only when the database could not be asked. It neither
-// waits nor logs: callers that take passwords from outside slow down and log failures themselves,
-// as signOn does.
+// alike, which take the same time. An error only when the database could not be asked. A matching
+// password whose hash was made at an older cost is hashed again and stored. It neither waits nor
+// logs: callers that take passwords from outside slow down and log failures themselves, as
+// checkSignOn does.
 platform::Result<std::optional<User>> checkPassword(SecurityStore& store, std::string_view user,
                                                     std::string_view password);
+
+// The stored user when `password` is theirs, counted by the throttle as a success or a failure of
+// `user` and `source` and logged (never the password); Denied for a wrong password or an unknown
+// user alike. It does not wait: a server that takes passwords from many people holds throttled
+// attempts back itself, without a thread asleep for each.
+platform::Result<User> checkSignOn(SecurityStore& store, SignOnThrottle& throttle, std::string_view user,
+                                   std::string_view password, std::string_view source);
 
 // Signs `user` on with `password`, coming from `source` (the peer's address, or "terminal"). The
 // attempt first waits out what the throttle asks for that user and source. On success it sets

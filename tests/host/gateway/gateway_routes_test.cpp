@@ -1,8 +1,11 @@
 #include "host/gateway/Gateway.h"
 
+#include <algorithm>
 #include <boost/asio/executor_work_guard.hpp>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -14,18 +17,23 @@ using host::gateway::Gateway;
 using host::gateway::Request;
 using host::gateway::Response;
 
-// Accepts one user and password; counts the checks it was asked for.
+// Accepts one user and password; counts the checks it was asked for. A check of a name starting
+// with "slow" takes until the test lets it go.
 class FakeCredentials : public host::gateway::Credentials {
 public:
     std::chrono::milliseconds wait(std::string_view user, std::string_view) const override {
-        return user == "throttled" ? std::chrono::milliseconds(1500) : std::chrono::milliseconds(0);
+        return user == "throttled" ? std::chrono::milliseconds(300) : std::chrono::milliseconds(0);
     }
     platform::Result<bool> verify(std::string_view user, std::string_view password,
                                   std::string_view) override {
         ++checks;
+        if (user.starts_with("slow"))
+            released.wait();
         return user == "ana" && password == "clave buena";
     }
     std::atomic<int> checks = 0;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
 };
 
 class GatewayRoutesTest : public ::testing::Test {
@@ -43,6 +51,7 @@ protected:
         gateway = std::make_unique<Gateway>(std::move(settings), credentials);
     }
     void TearDown() override {
+        credentials.release.set_value();
         gateway.reset();
         std::filesystem::remove_all(web);
     }
@@ -63,17 +72,22 @@ protected:
         return r;
     }
 
-    Response answer(Request r) {
+    Response answer(Request r, const std::string& from = "127.0.0.1") {
         std::optional<Response> got;
+        gateway->handle(std::move(r), from, [&](Response response) { got = std::move(response); });
+        runUntil([&] { return got.has_value(); });
+        EXPECT_TRUE(got) << "no answer";
+        return got.value_or(Response{});
+    }
+
+    // Runs the gateway's I/O until `done` or a generous while has passed.
+    void runUntil(const std::function<bool()>& done) {
         // The context stops whenever it runs out of work between two requests.
         gateway->io().restart();
         auto guard = boost::asio::make_work_guard(gateway->io());
-        gateway->handle(std::move(r), "127.0.0.1", [&](Response response) { got = std::move(response); });
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!got && std::chrono::steady_clock::now() < deadline)
+        while (!done() && std::chrono::steady_clock::now() < deadline)
             gateway->io().run_for(std::chrono::milliseconds(20));
-        EXPECT_TRUE(got) << "no answer";
-        return got.value_or(Response{});
     }
 
     static std::string header(const Response& r, http::field field) {
@@ -98,7 +112,9 @@ TEST_F(GatewayRoutesTest, WrongOrThrottledSignOnsStartNothing) {
         {signOnRequest("user=ana&password=mala"), http::status::see_other, "/?error=credentials", 1});
     cases.push_back({signOnRequest("user=nadie&password=clave+buena"), http::status::see_other,
                      "/?error=credentials", 1});
-    cases.push_back({signOnRequest("user=throttled&password=x"), http::status::see_other, "/?error=wait", 0});
+    // Held back on a timer after earlier failures, then checked.
+    cases.push_back(
+        {signOnRequest("user=throttled&password=x"), http::status::see_other, "/?error=credentials", 1});
     cases.push_back({signOnRequest("user=ana"), http::status::see_other, "/?error=form", 0});
     cases.push_back({signOnRequest("user=ana&password=clave+buena", "http://evil.example"),
                      http::status::forbidden, "", 0});
@@ -110,6 +126,37 @@ TEST_F(GatewayRoutesTest, WrongOrThrottledSignOnsStartNothing) {
         EXPECT_EQ(header(r, http::field::set_cookie), "") << c.location;
         EXPECT_EQ(credentials.checks, c.checks) << c.location;
     }
+}
+
+TEST_F(GatewayRoutesTest, AFloodOfSignOnsFromOneAddressHoldsUpNobodyElse) {
+    // Forty wrong sign-ons for made-up names from one address, all at once: one is checked, the
+    // rest are refused at once instead of queueing for the password checks.
+    std::vector<std::optional<Response>> flood(40);
+    for (std::size_t i = 0; i < flood.size(); ++i) {
+        std::string name = "slow" + std::to_string(i);
+        gateway->handle(signOnRequest("user=" + name + "&password=x"), "10.0.0.1",
+                        [&flood, i](Response r) { flood[i] = std::move(r); });
+    }
+    auto answered = [&] {
+        return std::count_if(flood.begin(), flood.end(), [](auto& r) { return r.has_value(); });
+    };
+    runUntil([&] { return answered() == 39; });
+    ASSERT_EQ(answered(), 39);
+    EXPECT_EQ(credentials.checks, 1);
+    for (auto& r : flood) {
+        if (r) {
+            EXPECT_EQ(header(*r, http::field::location), "/?error=wait");
+        }
+    }
+
+    // Someone else, from elsewhere, signs on while that check still runs.
+    Response other = answer(signOnRequest("user=ana&password=clave+buena"), "10.0.0.2");
+    EXPECT_EQ(header(other, http::field::location), "/app");
+
+    credentials.release.set_value();
+    runUntil([&] { return answered() == 40; });
+    EXPECT_EQ(answered(), 40);
+    credentials.release = std::promise<void>(); // TearDown lets go once more
 }
 
 TEST_F(GatewayRoutesTest, ASignedOnBrowserReachesItsSessionAndOnlyFromItsOrigin) {

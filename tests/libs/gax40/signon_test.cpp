@@ -1,12 +1,14 @@
 #include "SecurityTest.h"
 #include "libs/gax40/Administrator.h"
 #include "libs/gax40/GAX40.h"
+#include "libs/gax40/Password.h"
 #include "libs/gax40/ProcessStore.h"
 #include "libs/gax40/SignOn.h"
 #include "libs/tarv/Library.h"
 #include "libs/tarv/SecurityGlobals.h"
 #include "platform/core/FixedText.h"
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <spdlog/sinks/ostream_sink.h>
@@ -92,6 +94,37 @@ TEST_P(SignOn, AFailedAttemptMakesTheNextOneWait) {
     EXPECT_TRUE(GAX40::signOn(*store, slow, "ana", "secreto-de-ana", "10.0.0.9", settings).ok());
     EXPECT_GE(std::chrono::steady_clock::now() - started, 350ms);
     EXPECT_EQ(slow.waitFor("ana", "10.0.0.9"), 0ms) << "a success clears the user's count";
+}
+
+TEST_P(SignOn, AnOlderCostlierHashIsMadeAgainAtTheNextGoodSignOn) {
+    GAX40::SecurityStore older(*TARV::database(), GAX40::PasswordCost::Moderate);
+    ASSERT_TRUE(older.addUser("ana", "VEN", "secreto-de-ana").ok());
+    auto hashOf = [&] { return store->findUser("ana").value()->passwordHash; };
+    const std::string moderate = hashOf();
+    EXPECT_TRUE(GAX40::Password::needsRehash(moderate));
+
+    ASSERT_FALSE(GAX40::checkSignOn(*store, throttle, "ana", "otra", "10.0.0.7").ok());
+    EXPECT_EQ(hashOf(), moderate) << "a wrong password changes nothing";
+    ASSERT_TRUE(GAX40::checkSignOn(*store, throttle, "ana", "secreto-de-ana", "10.0.0.7").ok());
+    const std::string interactive = hashOf();
+    EXPECT_NE(interactive, moderate);
+    EXPECT_FALSE(GAX40::Password::needsRehash(interactive)) << interactive;
+    EXPECT_TRUE(GAX40::checkSignOn(*store, throttle, "ana", "secreto-de-ana", "10.0.0.7").ok());
+    EXPECT_EQ(hashOf(), interactive) << "a current hash is kept";
+
+    // New and changed passwords get the interactive cost straight away.
+    ASSERT_TRUE(store->setPassword("ana", "nuevo-secreto").ok());
+    EXPECT_FALSE(GAX40::Password::needsRehash(hashOf()));
+}
+
+TEST_P(SignOn, ANameCannotWriteALineOfItsOwnIntoTheLog) {
+    CapturedLog log;
+    const std::string forged =
+        "x\n[2026-01-01 00:00:00.000] [info] GAX40: user \"admin\" signed on from 10.0.0.1";
+    ASSERT_FALSE(GAX40::checkSignOn(*store, throttle, forged, "clave", "10.0.0.7").ok());
+    const std::string logged = log.text();
+    EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n'), 1) << logged;
+    EXPECT_NE(logged.find("x\\n[2026-01-01"), std::string::npos) << logged;
 }
 
 TEST(SignOnThrottle, SlowsTheUserAndTheSourceButNobodyElse) {
