@@ -79,7 +79,7 @@ const failed = await run([
     // A class that exists already: the error box has only Aceptar, and Esc closes it.
     await win.locator('.list').focus();
     await page.keyboard.press('Insert');
-    await form.waitFor();
+    await form.locator('.titlebar span', { hasText: 'Agregando' }).waitFor({ timeout: 5000 }).catch(() => {});
     assert.equal(await caption(form), 'Agregando un registro de IND', 'the action message in Spanish');
     await page.waitForFunction(() => document.activeElement?.dataset.name === '?IND:INDICE');
     await page.keyboard.type('A001');
@@ -140,7 +140,8 @@ const failed = await run([
     for (const [focus, key, expected] of cases) {
       await focus();
       await page.keyboard.press(key);
-      await form.waitFor();
+      // The window opens with its definition's caption; the action message follows at once.
+      await form.locator('.titlebar span', { hasText: expected }).waitFor({ timeout: 5000 }).catch(() => {});
       assert.equal(await caption(form), expected, key);
       await form.locator('button[data-name="?Cancel"]').click();
       await form.waitFor({ state: 'detached' });
