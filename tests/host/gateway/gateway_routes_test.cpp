@@ -140,7 +140,7 @@ TEST_F(GatewayRoutesTest, AFloodOfSignOnsFromOneAddressHoldsUpNobodyElse) {
     auto answered = [&] {
         return std::count_if(flood.begin(), flood.end(), [](auto& r) { return r.has_value(); });
     };
-    runUntil([&] { return answered() == 39; });
+    runUntil([&] { return answered() == 39 && credentials.checks == 1; });
     ASSERT_EQ(answered(), 39);
     EXPECT_EQ(credentials.checks, 1);
     for (auto& r : flood) {
