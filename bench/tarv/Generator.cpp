@@ -4,6 +4,7 @@
 #include "platform/core/Dates.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Database.h"
+#include "platform/data/FieldCodec.h"
 #include "platform/data/Statement.h"
 
 #include <cstdio>
@@ -26,10 +27,6 @@ std::string digits(char letter, std::size_t value, int width) {
     char text[32];
     std::snprintf(text, sizeof text, "%c%0*zu", letter, width, value);
     return text;
-}
-
-std::int64_t yyyymmdd(platform::StoredDate date) {
-    return std::int64_t{date.year} * 10000 + date.month * 100 + date.day;
 }
 
 // A scatter of i over [0, n): consecutive policies get unrelated brokers, companies and types.
@@ -63,7 +60,8 @@ std::vector<Generated> tables(const Sizes& sizes) {
          sizes.machines,
          [first](std::size_t m, std::vector<std::string>& values) {
              values = {machineNumber(m), "Equipo de obra " + std::to_string(m),
-                       std::to_string(yyyymmdd(platform::fromDayCount(first - static_cast<int>(m % 3000)))),
+                       std::to_string(platform::data::codec::storedDate(
+                           platform::fromDayCount(first - static_cast<int>(m % 3000)))),
                        std::to_string(1000000 + (m % 997) * 10000), "Zona " + std::to_string(m % 40)};
          }},
         {"PMQ",
@@ -215,12 +213,14 @@ std::string machineNumber(std::size_t m) {
 
 std::int64_t expiryDate(std::size_t i) {
     static const platform::DayCount first = platform::toDayCount({1, 1, 2025});
-    return yyyymmdd(platform::fromDayCount(first + static_cast<platform::DayCount>((i * 37) % 2557)));
+    return platform::data::codec::storedDate(
+        platform::fromDayCount(first + static_cast<platform::DayCount>((i * 37) % 2557)));
 }
 
 std::int64_t startDate(std::size_t i) {
     static const platform::DayCount first = platform::toDayCount({1, 1, 2024});
-    return yyyymmdd(platform::fromDayCount(first + static_cast<platform::DayCount>((i * 37) % 2557)));
+    return platform::data::codec::storedDate(
+        platform::fromDayCount(first + static_cast<platform::DayCount>((i * 37) % 2557)));
 }
 
 Result<std::string> sqliteDatabase(const std::string& folder, std::size_t policies) {

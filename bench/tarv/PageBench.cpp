@@ -14,6 +14,7 @@
 #include "libs/tarv/Records.h"
 #include "libs/tarv/Tables.h"
 #include "platform/core/FixedText.h"
+#include "platform/data/FieldCodec.h"
 #include "platform/data/ViewManager.h"
 
 #include <benchmark/benchmark.h>
@@ -124,19 +125,10 @@ std::string pageSql(const Shape& shape, bool postgres, Kind kind, std::size_t co
     return text + " LIMIT " + placeholder();
 }
 
-std::int64_t yyyymmdd(platform::StoredDate date) {
-    return std::int64_t{date.year} * 10000 + date.month * 100 + date.day;
-}
-
-platform::StoredDate storedDate(std::int64_t value) {
-    return {static_cast<std::uint8_t>(value % 100), static_cast<std::uint8_t>(value / 100 % 100),
-            static_cast<std::uint16_t>(value / 10000)};
-}
-
 // A page row's value of a column, as the floor binds it.
 bench::Parameter cell(const platform::data::ViewPage& page, std::size_t row, std::size_t column) {
     if (page.type(column) == platform::FieldType::Date)
-        return yyyymmdd(page.date(row, column));
+        return platform::data::codec::storedDate(page.date(row, column));
     return std::string(page.text(row, column));
 }
 
@@ -179,7 +171,7 @@ bench::Parameter setMiddleValue(std::size_t index, std::size_t policies) {
         platform::copyToField(POL.NRO_POLIZA, bench::policyNumber(policies / 2));
         return bench::policyNumber(policies / 2);
     case 1:
-        POL.F_VENCE = storedDate(bench::expiryDate(policies / 2));
+        POL.F_VENCE = platform::data::codec::dateOf(bench::expiryDate(policies / 2));
         return bench::expiryDate(policies / 2);
     case 2:
         platform::copyToField(POL.CORREDOR, bench::brokerCode(bench::Sizes::brokers / 2));

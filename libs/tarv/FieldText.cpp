@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <limits>
 
 namespace TARV {
@@ -32,9 +31,7 @@ platform::Result<void> storeText(platform::FieldRef field, std::string_view text
         return invalid("el texto tiene " + std::to_string(bytes.size()) + " caracteres y el campo admite " +
                        std::to_string(room));
     }
-    auto* target = static_cast<char*>(field.address);
-    std::memset(target, 0, field.size);
-    std::memcpy(target, bytes.data(), bytes.size());
+    field.setText(bytes);
     return {};
 }
 
@@ -59,7 +56,7 @@ platform::Result<void> storeDate(platform::FieldRef field, std::string_view text
         date.month = static_cast<std::uint8_t>(month);
         date.year = static_cast<std::uint16_t>(year);
     }
-    std::memcpy(field.address, &date, sizeof date);
+    field.setDate(date);
     return {};
 }
 
@@ -67,7 +64,7 @@ platform::Result<void> storeReal(platform::FieldRef field, std::string_view text
     double value = 0;
     if (!text.empty() && (!parseWhole(text, value) || !std::isfinite(value)))
         return invalid(quoted(text) + " no es un número (se escribe con punto decimal)");
-    std::memcpy(field.address, &value, sizeof value);
+    field.setReal(value);
     return {};
 }
 
@@ -78,7 +75,7 @@ template <typename T> platform::Result<void> storeInteger(platform::FieldRef fie
                        std::to_string(std::numeric_limits<T>::min()) + " y " +
                        std::to_string(std::numeric_limits<T>::max()));
     }
-    std::memcpy(field.address, &value, sizeof value);
+    field.setWhole(value);
     return {};
 }
 

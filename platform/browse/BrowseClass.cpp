@@ -41,8 +41,7 @@ std::optional<ui::ListAction> actionOf(Request request) {
 // Copies the value at `from` into `to`, a field of the same type; texts are cut to the field.
 void copyValue(FieldRef to, FieldRef from) {
     if (to.type == FieldType::Text) {
-        std::string_view text = fieldText({static_cast<const char*>(from.address), from.size});
-        copyToField(std::span<char>(static_cast<char*>(to.address), to.size), text);
+        to.setText(from.text());
         return;
     }
     std::memcpy(to.address, from.address, std::min(to.size, from.size));
@@ -278,29 +277,18 @@ void BrowseClass::fillQueue(ListQueue& queue) {
                 continue;
             switch (value.type) {
             case FieldType::Text:
-                copyToField(std::span<char>(static_cast<char*>(value.address), value.size),
-                            page.text(row, column));
+                value.setText(page.text(row, column));
                 break;
-            case FieldType::Date: {
-                StoredDate date = page.date(row, column);
-                std::memcpy(value.address, &date, sizeof date);
+            case FieldType::Date:
+                value.setDate(page.date(row, column));
                 break;
-            }
-            case FieldType::Real: {
-                double real = page.real(row, column);
-                std::memcpy(value.address, &real, sizeof real);
+            case FieldType::Real:
+                value.setReal(page.real(row, column));
                 break;
-            }
-            case FieldType::Long: {
-                auto integer = static_cast<std::int32_t>(page.integer(row, column));
-                std::memcpy(value.address, &integer, sizeof integer);
+            case FieldType::Long:
+            case FieldType::Byte:
+                value.setWhole(page.integer(row, column));
                 break;
-            }
-            case FieldType::Byte: {
-                auto byte = static_cast<std::uint8_t>(page.integer(row, column));
-                std::memcpy(value.address, &byte, sizeof byte);
-                break;
-            }
             }
         }
         queue.setPosition(at, page.position(row));
@@ -322,7 +310,7 @@ std::vector<std::string> BrowseClass::displayRow(const ListQueue& queue, std::si
         if (columns[column].picture)
             cells.push_back(columns[column].picture->format(value));
         else if (value.type == FieldType::Text)
-            cells.emplace_back(fieldText({static_cast<const char*>(value.address), value.size}));
+            cells.emplace_back(value.text());
         else
             cells.emplace_back();
     }

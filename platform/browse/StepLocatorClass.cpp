@@ -29,8 +29,7 @@ bool StepLocatorClass::takeEvent(const Event& event) {
     if (target.type != FieldType::Text)
         return false;
     char const typed = static_cast<char>(code);
-    copyToField(std::span<char>(static_cast<char*>(target.address), target.size),
-                std::string_view(&typed, 1));
+    target.setText(std::string_view(&typed, 1));
     list()->locate(target);
     return true;
 }

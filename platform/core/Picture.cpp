@@ -6,10 +6,8 @@
 #include "platform/core/NumberText.h"
 
 #include <algorithm>
-#include <cassert>
 #include <charconv>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -29,18 +27,6 @@ std::optional<std::size_t> readCount(std::string_view& text) {
         return std::nullopt;
     text.remove_prefix(static_cast<std::size_t>(end - text.data()));
     return value;
-}
-
-template <typename T> T load(FieldRef const& field) {
-    assert(field.size == sizeof(T));
-    T value{};
-    std::memcpy(&value, field.address, sizeof(T));
-    return value;
-}
-
-template <typename T> void store(FieldRef const& field, T value) {
-    assert(field.size == sizeof(T));
-    std::memcpy(field.address, &value, sizeof(T));
 }
 
 std::string quoted(std::string_view cp1252) {
@@ -101,24 +87,18 @@ std::string Picture::format(FieldRef const& field) const {
     case PictureKind::Text:
         if (field.type != FieldType::Text)
             return {};
-        return std::string(
-            fieldText({static_cast<char const*>(field.address), field.size}).substr(0, m_width));
+        return std::string(field.text().substr(0, m_width));
     case PictureKind::Date:
         if (field.type == FieldType::Date)
-            return formatDate(load<StoredDate>(field), m_yearDigits, m_separator);
+            return formatDate(field.date(), m_yearDigits, m_separator);
         if (field.type == FieldType::Long)
-            return formatDate(fromDayCount(load<std::int32_t>(field)), m_yearDigits, m_separator);
+            return formatDate(fromDayCount(static_cast<std::int32_t>(field.whole())), m_yearDigits,
+                              m_separator);
         return {};
     case PictureKind::Number: {
-        double value = 0;
-        if (field.type == FieldType::Real)
-            value = load<double>(field);
-        else if (field.type == FieldType::Long)
-            value = load<std::int32_t>(field);
-        else if (field.type == FieldType::Byte)
-            value = load<std::uint8_t>(field);
-        else
+        if (!isNumber(field.type))
             return {};
+        double const value = field.number();
         std::string shown = std::isfinite(value) ? formatNumber(value, m_decimals) : std::string{};
         if (shown.empty() || shown.size() > m_width)
             return std::string(m_width, '#');
@@ -151,7 +131,7 @@ Result<void> Picture::parseTextEntry(std::string_view entry, FieldRef const& fie
                          quoted(entry) + " tiene " + std::to_string(entry.size()) +
                              " caracteres y aquí caben " + std::to_string(limit) + " como máximo.");
     }
-    copyToField({static_cast<char*>(field.address), field.size}, entry);
+    field.setText(entry);
     return {};
 }
 
@@ -162,14 +142,14 @@ Result<void> Picture::parseDateEntry(std::string_view entry, FieldRef const& fie
     if (!date)
         return date.error();
     if (field.type == FieldType::Date)
-        store(field, *date);
+        field.setDate(*date);
     else
-        store(field, toDayCount(*date));
+        field.setWhole(toDayCount(*date));
     return {};
 }
 
 Result<void> Picture::parseNumberEntry(std::string_view entry, FieldRef const& field) const {
-    if (field.type != FieldType::Real && field.type != FieldType::Long && field.type != FieldType::Byte)
+    if (!isNumber(field.type))
         return mismatch();
     auto number = parseNumber(entry, cp1252ToUtf8(entry));
     if (!number)
@@ -186,7 +166,7 @@ Result<void> Picture::parseNumberEntry(std::string_view entry, FieldRef const& f
                                                           " caracteres como máximo).");
     }
     if (field.type == FieldType::Real) {
-        store(field, number->value);
+        field.setReal(number->value);
         return {};
     }
     if (!number->decimalDigits.empty())
@@ -199,10 +179,7 @@ Result<void> Picture::parseNumberEntry(std::string_view entry, FieldRef const& f
                          quoted(entry) + " está fuera del rango de este campo (" + formatNumber(lowest, 0) +
                              " a " + formatNumber(highest, 0) + ").");
     }
-    if (field.type == FieldType::Byte)
-        store(field, static_cast<std::uint8_t>(number->value));
-    else
-        store(field, static_cast<std::int32_t>(number->value));
+    field.setWhole(static_cast<std::int64_t>(number->value));
     return {};
 }
 

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 
 namespace platform::data::codec {
 
@@ -81,18 +80,16 @@ void encodeInto(std::string& out, std::string_view cp1252) {
 
 } // namespace
 
-std::int64_t storedDate(const void* address) {
-    StoredDate date;
-    std::memcpy(&date, address, sizeof date);
+std::int64_t storedDate(StoredDate date) {
     return std::int64_t{date.year} * 10000 + date.month * 100 + date.day;
 }
 
-void loadDate(void* address, std::int64_t stored) {
+StoredDate dateOf(std::int64_t stored) {
     StoredDate date;
     date.year = static_cast<std::uint16_t>(stored / 10000);
     date.month = static_cast<std::uint8_t>(stored / 100 % 100);
     date.day = static_cast<std::uint8_t>(stored % 100);
-    std::memcpy(address, &date, sizeof date);
+    return date;
 }
 
 Result<void> appendCp1252(std::string& out, std::string_view utf8, std::string_view name) {
@@ -115,11 +112,10 @@ Result<void> bind(Statement& statement, int index, FieldRef value, std::string_v
                   std::string& scratch) {
     switch (value.type) {
     case FieldType::Text: {
-        auto const* text = static_cast<char const*>(value.address);
-        auto const* end = static_cast<char const*>(std::memchr(text, 0, value.size));
-        if (!end)
+        // A field without its terminator holds more than its width allows.
+        std::string_view const cp1252 = value.text();
+        if (cp1252.size() == value.size)
             return tooLong(name, value.size);
-        std::string_view const cp1252(text, static_cast<std::size_t>(end - text));
         if (isAscii(cp1252)) {
             statement.bindText(index, cp1252);
         } else {
@@ -129,22 +125,14 @@ Result<void> bind(Statement& statement, int index, FieldRef value, std::string_v
         return {};
     }
     case FieldType::Date:
-        statement.bindInteger(index, storedDate(value.address));
+        statement.bindInteger(index, storedDate(value.date()));
         return {};
-    case FieldType::Real: {
-        double number = 0;
-        std::memcpy(&number, value.address, sizeof number);
-        statement.bindReal(index, number);
+    case FieldType::Real:
+        statement.bindReal(index, value.real());
         return {};
-    }
-    case FieldType::Long: {
-        std::int32_t number = 0;
-        std::memcpy(&number, value.address, sizeof number);
-        statement.bindInteger(index, number);
-        return {};
-    }
+    case FieldType::Long:
     case FieldType::Byte:
-        statement.bindInteger(index, *static_cast<std::uint8_t const*>(value.address));
+        statement.bindInteger(index, value.whole());
         return {};
     }
     return {};
@@ -152,7 +140,7 @@ Result<void> bind(Statement& statement, int index, FieldRef value, std::string_v
 
 Result<void> read(const Statement& statement, int column, FieldRef value, std::string_view name) {
     if (statement.isNull(column)) {
-        std::memset(value.address, 0, value.size);
+        value.clear();
         return {};
     }
     switch (value.type) {
@@ -166,26 +154,18 @@ Result<void> read(const Statement& statement, int column, FieldRef value, std::s
         }
         if (cp1252.size() >= value.size)
             return tooLong(name, value.size);
-        auto* text = static_cast<char*>(value.address);
-        std::memcpy(text, cp1252.data(), cp1252.size());
-        std::memset(text + cp1252.size(), 0, value.size - cp1252.size());
+        value.setText(cp1252);
         return {};
     }
     case FieldType::Date:
-        loadDate(value.address, statement.integer(column));
+        value.setDate(dateOf(statement.integer(column)));
         return {};
-    case FieldType::Real: {
-        double const number = statement.real(column);
-        std::memcpy(value.address, &number, sizeof number);
+    case FieldType::Real:
+        value.setReal(statement.real(column));
         return {};
-    }
-    case FieldType::Long: {
-        auto const number = static_cast<std::int32_t>(statement.integer(column));
-        std::memcpy(value.address, &number, sizeof number);
-        return {};
-    }
+    case FieldType::Long:
     case FieldType::Byte:
-        *static_cast<std::uint8_t*>(value.address) = static_cast<std::uint8_t>(statement.integer(column));
+        value.setWhole(statement.integer(column));
         return {};
     }
     return {};

@@ -2,6 +2,7 @@
 
 #include "platform/core/FieldRef.h"
 #include "platform/core/Result.h"
+#include "platform/core/StoredDate.h"
 #include "platform/data/Statement.h"
 
 #include <string>
@@ -21,8 +22,8 @@ Result<void> bind(Statement& statement, int index, FieldRef value, std::string_v
 Result<void> read(const Statement& statement, int column, FieldRef value, std::string_view name);
 
 // A date as it is stored: yyyymmdd, 0 for no date.
-std::int64_t storedDate(const void* address);
-void loadDate(void* address, std::int64_t stored);
+std::int64_t storedDate(StoredDate date);
+StoredDate dateOf(std::int64_t stored);
 
 // Appends the Windows-1252 form of `utf8` to `out`; fails for a character it cannot hold.
 Result<void> appendCp1252(std::string& out, std::string_view utf8, std::string_view name);

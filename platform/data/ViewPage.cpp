@@ -13,9 +13,7 @@ std::string_view ViewPage::text(std::size_t row, std::size_t column) const {
 }
 
 StoredDate ViewPage::date(std::size_t row, std::size_t column) const {
-    StoredDate date;
-    codec::loadDate(&date, cell(row, column).integer);
-    return date;
+    return codec::dateOf(cell(row, column).integer);
 }
 
 // Reads up to `rows` rows and one more (which only tells whether there are more), then ends the

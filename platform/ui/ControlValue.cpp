@@ -6,9 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
-#include <span>
 
 namespace platform::ui {
 
@@ -20,26 +18,15 @@ Error tooLong(std::size_t length, std::size_t most) {
                                                       std::to_string(most) + ".");
 }
 
-std::span<char> textOf(const FieldRef& field) {
-    return {static_cast<char*>(field.address), field.size};
-}
-
 std::string plainDisplay(const FieldRef& field) {
     switch (field.type) {
     case FieldType::Text:
-        return std::string(clipTrailingBlanks(fieldText(textOf(field))));
+        return std::string(clipTrailingBlanks(field.text()));
     case FieldType::Byte:
-        return std::to_string(*static_cast<const std::uint8_t*>(field.address));
-    case FieldType::Long: {
-        std::int32_t value = 0;
-        std::memcpy(&value, field.address, sizeof value);
-        return std::to_string(value);
-    }
-    case FieldType::Real: {
-        double value = 0;
-        std::memcpy(&value, field.address, sizeof value);
-        return formatNumber(value, 2);
-    }
+    case FieldType::Long:
+        return std::to_string(field.whole());
+    case FieldType::Real:
+        return formatNumber(field.real(), 2);
     case FieldType::Date:
         return {};
     }
@@ -52,7 +39,7 @@ Result<void> plainStore(const FieldRef& field, std::string_view text) {
     case FieldType::Text:
         if (text.size() + 1 > field.size)
             return tooLong(text.size(), field.size - 1);
-        copyToField(textOf(field), text);
+        field.setText(text);
         return {};
     case FieldType::Byte:
     case FieldType::Long:
@@ -62,7 +49,7 @@ Result<void> plainStore(const FieldRef& field, std::string_view text) {
             return number.error();
         double value = number->value;
         if (field.type == FieldType::Real) {
-            std::memcpy(field.address, &value, sizeof value);
+            field.setReal(value);
             return {};
         }
         double low = field.type == FieldType::Byte ? 0 : std::numeric_limits<std::int32_t>::min();
@@ -70,12 +57,7 @@ Result<void> plainStore(const FieldRef& field, std::string_view text) {
         if (!number->decimalDigits.empty() || value < low || value > high)
             return makeError(ErrorCategory::InvalidValue,
                              "\"" + std::string(text) + "\" no es un número entero admitido por el campo.");
-        if (field.type == FieldType::Byte) {
-            *static_cast<std::uint8_t*>(field.address) = static_cast<std::uint8_t>(value);
-        } else {
-            auto whole = static_cast<std::int32_t>(value);
-            std::memcpy(field.address, &whole, sizeof whole);
-        }
+        field.setWhole(static_cast<std::int64_t>(value));
         return {};
     }
     case FieldType::Date:

@@ -58,7 +58,7 @@ std::vector<std::string> BrowseList::displayRow(const platform::browse::ListQueu
     if (!m_setup.outerJoin)
         return cells;
     platform::FieldRef key = queue.value(row, m_setup.outerJoin->key);
-    if (!platform::fieldText({static_cast<const char*>(key.address), key.size}).empty())
+    if (!key.text().empty())
         return cells;
     for (std::size_t column : m_setup.outerJoin->shown) {
         if (column < cells.size())

@@ -11,18 +11,15 @@ using platform::Level;
 
 namespace {
 
-std::span<char> textOf(platform::FieldRef field) {
-    return {static_cast<char*>(field.address), field.size};
-}
-
 bool blank(platform::FieldRef field) {
-    return platform::clipTrailingBlanks(platform::fieldText(textOf(field))).empty();
+    return platform::clipTrailingBlanks(field.text()).empty();
 }
 
-// Copies one text field into another, cut to the width of the one written.
+// Copies one text field into another, cut to the width of the one written. The text is copied
+// out first because the two fields may overlap.
 void copyText(platform::FieldRef into, platform::FieldRef from) {
-    std::string const text(platform::fieldText(textOf(from)));
-    platform::copyToField(textOf(into), text);
+    std::string const text(from.text());
+    into.setText(text);
 }
 
 } // namespace

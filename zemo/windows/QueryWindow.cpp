@@ -24,8 +24,7 @@ platform::Level QueryWindow::takeAccepted() {
     // though the lookup's own list moved the current record while the user browsed it.
     if (!m_lookup.chosen.empty() && GlobalResponse == platform::Response::Completed) {
         platform::FieldRef chosen = tableField(m_lookup.chosen);
-        platform::copyToField(std::span<char>(m_limit),
-                              platform::fieldText({static_cast<const char*>(chosen.address), chosen.size}));
+        platform::copyToField(m_limit, chosen.text());
     }
     reset(false);
     return level;
