@@ -18,6 +18,12 @@ class App {
     this.ended = false;
     this.lostAt = 0;
     this.connect();
+    // Ctrl+F6 brings the window at the back to the front, as on the desktop.
+    document.addEventListener('keydown', (event) => {
+      if (event.key !== 'F6' || !event.ctrlKey || this.boxes.any()) return;
+      event.preventDefault();
+      this.cycle();
+    });
   }
 
   connect() {
@@ -131,8 +137,36 @@ class App {
     setTimeout(() => first.classList.remove('refused'), 3000);
   }
 
+  // Brings a window to the front with the other windows of its thread, the modal ones over their
+  // owners.
   raise(win) {
-    if (win.element) win.element.style.zIndex = String(++this.z);
+    if (!win.element) return;
+    const thread = [...this.windows.values()].filter((w) => !w.state.frame && w.state.thread === win.state.thread);
+    for (const w of thread.sort((a, b) => a.id - b.id)) w.element.style.zIndex = String(++this.z);
+  }
+
+  cycle() {
+    const open = [...this.windows.values()].filter((w) => !w.state.frame && this.isActive(w));
+    if (open.length < 2) return;
+    const back = open.sort((a, b) => Number(a.element.style.zIndex) - Number(b.element.style.zIndex))[0];
+    this.raise(back);
+    back.focusControl(back.state.focus);
+  }
+
+  // Where a new window without a place of its own opens: a step right and down from the last one
+  // opened, starting again at the corner when it would leave the desktop.
+  cascade(width, height) {
+    const step = 24;
+    let [left, top] = this.lastPlaced ? this.lastPlaced.map((v) => v + step) : [8, 8];
+    if (left + width > this.desktop.clientWidth || top + height > this.desktop.clientHeight) [left, top] = [8, 8];
+    return [left, top];
+  }
+
+  // A place moved inside the desktop, as far as the window's size lets it.
+  inside(left, top, width, height) {
+    const right = Math.max(0, this.desktop.clientWidth - width);
+    const bottom = Math.max(0, this.desktop.clientHeight - height);
+    return [Math.max(0, Math.min(left, right)), Math.max(0, Math.min(top, bottom))];
   }
 
   // The child window in front that takes input, or null.

@@ -55,11 +55,24 @@ export class ChildWindow {
     for (const entry of this.controls.values()) entry.list?.taken(seq);
   }
 
+  // Puts the window at `at` (dialog units), always inside the desktop. A window with no place of
+  // its own (at 0, 0) opens cascaded from the last one opened; a later 0, 0 leaves it where it is.
   place([x, y, w, h]) {
-    this.element.style.left = px(x, unitX);
-    this.element.style.top = px(y, unitY);
-    if (w) this.element.style.width = px(w, unitX);
-    if (h) this.element.style.height = `${Math.round(h * unitY) + 40}px`;
+    const width = w ? Math.round(w * unitX) : this.element.offsetWidth;
+    const height = h ? Math.round(h * unitY) + 40 : this.element.offsetHeight;
+    if (w) this.element.style.width = `${width}px`;
+    if (h) this.element.style.height = `${height}px`;
+    let left = Math.round(x * unitX);
+    let top = Math.round(y * unitY);
+    if (x === 0 && y === 0) {
+      if (this.placed) return;
+      [left, top] = this.app.cascade(width, height);
+    }
+    [left, top] = this.app.inside(left, top, width, height);
+    this.element.style.left = `${left}px`;
+    this.element.style.top = `${top}px`;
+    this.app.lastPlaced = [left, top];
+    this.placed = true;
   }
 
   alerted(code) { return (this.state.alerts || []).includes(code); }
@@ -401,9 +414,13 @@ export class ChildWindow {
       const startX = down.clientX - this.element.offsetLeft;
       const startY = down.clientY - this.element.offsetTop;
       this.dragging = true;
+      // The title bar never leaves the desktop, so the window can always be taken back.
+      const desktop = this.app.desktop;
       const move = (event) => {
-        this.element.style.left = `${Math.max(0, event.clientX - startX)}px`;
-        this.element.style.top = `${Math.max(0, event.clientY - startY)}px`;
+        const left = Math.min(event.clientX - startX, desktop.clientWidth - 60);
+        const top = Math.min(event.clientY - startY, desktop.clientHeight - 24);
+        this.element.style.left = `${Math.max(0, left)}px`;
+        this.element.style.top = `${Math.max(0, top)}px`;
       };
       // The new place goes to the session in dialog units; the window keeps it when it closes.
       const up = () => {

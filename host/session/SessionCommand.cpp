@@ -4,6 +4,7 @@
 #include "host/SignOnOptions.h"
 #include "host/session/Channel.h"
 #include "host/session/InputMessage.h"
+#include "host/session/UserSettingsFile.h"
 #include "host/session/WebDisplay.h"
 #include "libs/gax40/SecurityStore.h"
 #include "libs/tarv/Library.h"
@@ -107,8 +108,14 @@ int runSession(const std::filesystem::path& module, const DataOptions& data, int
 
     platform::ErrorClass errors;
     errors.init();
+    // Window positions are the user's own: their settings file, not the data folder's ZEMO.INI.
     platform::INIClass settings;
-    (void)settings.Init(data.folder / "ZEMO.INI");
+    std::filesystem::path ownSettings = session::userSettingsFile(data.folder, user->name);
+    std::error_code made;
+    std::filesystem::create_directories(ownSettings.parent_path(), made);
+    if (made)
+        spdlog::warn("session: {}: {}", ownSettings.parent_path().string(), made.message());
+    (void)settings.Init(ownSettings);
 
     auto loaded = ModuleLibrary::load(module);
     if (!loaded)

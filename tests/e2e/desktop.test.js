@@ -1,4 +1,5 @@
-// The desktop as a daily user works it, on the demo data with the Spanish texts: message boxes
+// The desktop as a daily user works it, on the demo data with the Spanish texts: windows that
+// cascade and stay on the page, Ctrl+F6, message boxes
 // answered from the keyboard, the help panel closed by Esc without closing the window under it, F1,
 // a sheet's tabs changed with Ctrl+PgDn and Ctrl+Tab, list accelerators and the Insert and Delete
 // keys acting on the focused list, and a locator that selects its text and leads to its list.
@@ -13,6 +14,9 @@ const chrome = await browser();
 const password = 'Escritorio seguro 2026';
 execFileSync(zemo, ['demo', '--data', gateway.data, '--language', 'es'], { stdio: ['ignore', 'ignore', 'inherit'] });
 addUser(gateway.data, 'diario', 'ADM', password);
+// A place kept far off the page, as a window dragged away on a bigger screen leaves it.
+fs.mkdirSync(path.join(gateway.data, 'usuarios'), { recursive: true });
+fs.writeFileSync(path.join(gateway.data, 'usuarios', 'diario.INI'), '[qel015]\nX=4000\nY=3000\nWidth=244\nHeight=198\n');
 const page = await chrome.context.newPage();
 page.setDefaultTimeout(15000);
 const table = (name) => execFileSync(zemo, ['export', '--data', gateway.data, name]).toString();
@@ -45,8 +49,37 @@ const caption = (win) => win.locator('.titlebar span').first().textContent();
 const box = () => page.locator('.msgbox');
 
 const failed = await run([
-  ['a delete is confirmed or refused from the keyboard, and Esc closes a box with only Aceptar', async () => {
+  ['new windows cascade, a place off the page comes back inside, and Ctrl+F6 and a click bring a window to front', async () => {
     await signOn();
+    const classes = await open(['Alt+g', 'c'], 'Clases de AEAx');
+    const policies = await open(['Alt+g', 'p'], 'Polizas de Seguros');
+    const types = await open(['Alt+g', 't'], 'Tipos de Polizas');
+    const place = (win) => win.evaluate((el) => [el.offsetLeft, el.offsetTop, el.offsetWidth, el.offsetHeight]);
+    const [cx, cy] = await place(classes);
+    const [px, py] = await place(policies);
+    assert.ok(px > cx && py > cy, `the second window opens a step from the first (${cx},${cy} / ${px},${py})`);
+    const desktop = await page.locator('#desktop').evaluate((el) => [el.clientWidth, el.clientHeight]);
+    const [tx, ty, tw, th] = await place(types);
+    assert.ok(tx >= 0 && ty >= 0 && tx + tw <= desktop[0] && ty + th <= desktop[1],
+      `the kept place off the page is brought inside (${tx},${ty} ${tw}x${th} in ${desktop})`);
+    const menu = await page.locator('#menubar').boundingBox();
+    for (const win of [classes, policies, types]) {
+      assert.ok((await win.boundingBox()).y >= menu.y + menu.height, 'no window covers the menu');
+    }
+    await shot('desktop-cascade');
+    const front = () => page.evaluate(() => [...document.querySelectorAll('.window')]
+      .sort((a, b) => Number(b.style.zIndex) - Number(a.style.zIndex))[0].dataset.window);
+    const idOf = (win) => win.getAttribute('data-window');
+    assert.equal(await front(), await idOf(types));
+    await page.keyboard.press('Control+F6');
+    assert.equal(await front(), await idOf(classes), 'Ctrl+F6 brings the window at the back to the front');
+    await page.keyboard.press('Control+F6');
+    assert.equal(await front(), await idOf(policies));
+    await types.locator('.titlebar').click();
+    assert.equal(await front(), await idOf(types), 'a click brings a window to the front');
+    for (const win of [types, policies, classes]) await closeWindow(win);
+  }],
+  ['a delete is confirmed or refused from the keyboard, and Esc closes a box with only Aceptar', async () => {
     const win = await open(['Alt+g', 'c'], 'Clases de AEAx');
     const before = table('IND');
     await win.locator('.list').focus();

@@ -199,15 +199,18 @@ const failed = await run([
     const top = await win.evaluate((el) => el.offsetTop);
     assert.ok(left > 150 && top > 100, `the window was moved (${left}, ${top})`);
     await closeWindow(win);
-    // The place is kept in the data folder's settings, in dialog units, once the screen has ended
+    // The place is kept in the user's own settings file, in dialog units, once the screen has ended
     // (a moment after its window is gone).
     const keptX = new RegExp(`^X\\s*=\\s*${Math.round(left / 1.6)}\\s*$`, 'm');
     let section = null;
     for (let tries = 0; tries < 100 && !keptX.test(section?.[1] ?? ''); tries++) {
       if (tries) await page.waitForTimeout(50);
-      section = fs.readFileSync(path.join(gateway.data, 'ZEMO.INI'), 'latin1').match(/^\[qel020\]$([^[]*)/im);
+      const own = path.join(gateway.data, 'usuarios', 'gestor.INI');
+      section = fs.existsSync(own) && fs.readFileSync(own, 'latin1').match(/^\[qel020\]$([^[]*)/im);
     }
-    assert.ok(section, 'the browse has its section in ZEMO.INI');
+    assert.ok(section, 'the browse has its section in the user\'s own settings');
+    assert.doesNotMatch(fs.readFileSync(path.join(gateway.data, 'ZEMO.INI'), 'latin1'), /^\[qel020\]/im,
+      'one user\'s move is not everyone\'s');
     assert.match(section[1], keptX, `its x is kept (${section[1].trim()})`);
     win = await openClasses();
     assert.ok(Math.abs(await win.evaluate((el) => el.offsetLeft) - left) <= 2, 'the same left');
