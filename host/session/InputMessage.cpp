@@ -40,10 +40,9 @@ std::optional<T> integer(const json& message, const char* name, std::int64_t low
 
 std::optional<int> listAction(std::string_view name) {
     using platform::ui::ListAction;
-    static constexpr std::pair<std::string_view, ListAction> actions[] = {{"insert", ListAction::Insert},
-                                                                          {"change", ListAction::Change},
-                                                                          {"delete", ListAction::Delete},
-                                                                          {"select", ListAction::Select}};
+    static constexpr std::pair<std::string_view, ListAction> actions[] = {
+        {"insert", ListAction::Insert}, {"change", ListAction::Change}, {"delete", ListAction::Delete},
+        {"select", ListAction::Select}, {"export", ListAction::Export}, {"history", ListAction::History}};
     for (const auto& [n, action] : actions) {
         if (n == name)
             return static_cast<int>(action);

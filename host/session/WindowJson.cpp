@@ -175,6 +175,7 @@ json WindowJson::control(const platform::ui::Window& window, const platform::ui:
         out["first"] = rowTexts(c.firstRows);
         out["last"] = rowTexts(c.lastRows);
         out["actions"] = c.listActions;
+        out["popup"] = texts(c.popup);
     }
     return out;
 }

@@ -413,14 +413,18 @@ bool BrowseClass::offers(ui::ListAction action) const {
         return deleteControl != 0;
     case ui::ListAction::Select:
         return selecting();
+    case ui::ListAction::Export:
+        return true;
+    case ui::ListAction::History:
+        return offerHistory;
     }
     return false;
 }
 
 void BrowseClass::updateActions() {
     std::uint8_t offered = 0;
-    for (ui::ListAction action :
-         {ui::ListAction::Insert, ui::ListAction::Change, ui::ListAction::Delete, ui::ListAction::Select}) {
+    for (ui::ListAction action : {ui::ListAction::Insert, ui::ListAction::Change, ui::ListAction::Delete,
+                                  ui::ListAction::Select, ui::ListAction::Export, ui::ListAction::History}) {
         if (offers(action))
             offered |= bit(action);
     }
@@ -492,8 +496,24 @@ Level BrowseClass::perform(ui::ListAction action) {
         return ask(Request::Delete);
     case ui::ListAction::Select:
         return takeSelect();
+    case ui::ListAction::Export:
+        return offers(action) ? takeExport() : refuse(m_listControl);
+    case ui::ListAction::History:
+        if (!offers(action))
+            return refuse(m_listControl);
+        if (loadHighlighted() != Level::Benign)
+            return Level::Notify;
+        return takeHistory();
     }
     return Level::Benign;
+}
+
+Level BrowseClass::takeHistory() {
+    return refuse(m_listControl);
+}
+
+Level BrowseClass::takeExport() {
+    return refuse(m_listControl);
 }
 
 Level BrowseClass::accept() {
@@ -547,8 +567,10 @@ Level BrowseClass::takeEvent(ui::WindowManager&, const Event& event) {
             m_highlight = model().control(m_listControl)->selected;
             return loadHighlighted() == Level::Benign ? Level::Benign : Level::Notify;
         case EventKind::ListAction:
-            // List actions come from the popup menu.
-            if (m_popup.killed())
+            // List actions come from the popup menu, and export and history from their keys as
+            // well, so those two stay when the menu is gone.
+            if (m_popup.killed() && event.key != bit(ui::ListAction::Export) &&
+                event.key != bit(ui::ListAction::History))
                 return refuse(m_listControl);
             return perform(static_cast<ui::ListAction>(event.key));
         case EventKind::AlertKey:

@@ -65,6 +65,8 @@ public:
     int changeControl = 0;
     int deleteControl = 0;
     int updateProcedure = 0;
+    // Whether the list offers the history of its highlighted row (takeHistory).
+    bool offerHistory = false;
 
     // Binds the list to its control, view, queue, the relation manager of the view's primary table
     // and its window, and adds itself to the window's items.
@@ -95,6 +97,11 @@ public:
     virtual Level ask(Request request);
     // Ends a selecting window with response completed, the highlighted row the current record.
     Level takeSelect();
+    // Shows the record of changes of the highlighted row, made the current record first; the list
+    // itself has nothing to show it with, so it refuses unless a list that can overrides it.
+    virtual Level takeHistory();
+    // Writes every row of the list as a file for the user; refused unless overridden.
+    virtual Level takeExport();
     // Positions the list by `field` (a component of the current order's key), as locators do.
     void locate(FieldRef field);
 

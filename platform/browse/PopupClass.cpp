@@ -10,10 +10,12 @@ std::vector<PopupClass::Item> PopupClass::items(std::uint8_t offered) const {
         ui::ListAction action;
         std::string_view text;
     };
-    static constexpr std::array<Entry, 4> menu{{{ui::ListAction::Select, "&Seleccionar"},
+    static constexpr std::array<Entry, 6> menu{{{ui::ListAction::Select, "&Seleccionar"},
                                                 {ui::ListAction::Insert, "&Insertar"},
                                                 {ui::ListAction::Change, "&Cambiar"},
-                                                {ui::ListAction::Delete, "&Borrar"}}};
+                                                {ui::ListAction::Delete, "&Borrar"},
+                                                {ui::ListAction::Export, "E&xportar"},
+                                                {ui::ListAction::History, "&Historial"}}};
     std::vector<Item> items;
     if (m_killed)
         return items;

@@ -11,8 +11,10 @@ enum class ListAction : std::uint8_t {
     Change = 2,
     Delete = 4,
     Select = 8,
+    Export = 16,  // every row of the list, in its order and range, as a file
+    History = 32, // the record of changes of the highlighted row
 };
 
-constexpr std::uint8_t allListActions = 1 | 2 | 4 | 8;
+constexpr std::uint8_t allListActions = 1 | 2 | 4 | 8 | 16 | 32;
 
 } // namespace platform::ui

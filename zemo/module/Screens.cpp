@@ -42,7 +42,7 @@ void startScreen(void (*procedure)()) {
 
 WindowContext windowContext() {
     Module& module = Module::loaded();
-    return {&module.errors(), &module.settings(), &module.translator(), &securityService()};
+    return {&module.errors(), &module.settings(), &module.translator(), &securityService(), &QEL900};
 }
 
 void QEL020F() {

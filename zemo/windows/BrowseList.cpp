@@ -1,9 +1,13 @@
 #include "zemo/windows/BrowseList.h"
 
 #include "libs/tarv/Access.h"
+#include "libs/tarv/Catalog.h"
 #include "platform/browse/EntryLocatorClass.h"
 #include "platform/browse/StepLocatorClass.h"
+#include "platform/core/Cp1252.h"
 #include "platform/core/FixedText.h"
+#include "platform/data/AuditWriter.h"
+#include "platform/data/FileManager.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowManager.h"
 #include "zemo/data/TableFields.h"
@@ -79,6 +83,26 @@ platform::Level BrowseList::resetSort(bool force) {
             chosen = order + 1;
     }
     return setSort(chosen, force);
+}
+
+void BrowseList::offerHistoryThrough(void (*history)(std::string_view, std::int64_t, std::string_view)) {
+    m_history = history;
+    offerHistory = history != nullptr;
+}
+
+platform::Level BrowseList::takeHistory() {
+    if (!m_history)
+        return BrowseClass::takeHistory();
+    // The highlighted row is the table's current record now: its key as the caption shows it.
+    const platform::data::FileManager& file = TARV::table(m_setup.table).access();
+    const platform::data::TableDef& table = file.table();
+    std::string key;
+    for (std::size_t component : table.keys.front().components) {
+        auto text = platform::utf8ToCp1252(platform::data::auditText(table.field(component), file.record()));
+        key += (key.empty() ? "" : " / ") + (text ? text.value() : std::string());
+    }
+    m_history(table.prefix, file.identity().id, key);
+    return platform::Level::Benign;
 }
 
 } // namespace ZEMO

@@ -27,11 +27,16 @@ public:
     std::vector<std::string> displayRow(const platform::browse::ListQueue& queue,
                                         std::size_t row) const override;
 
+    // Offers the record of changes of the highlighted row, shown by `history`.
+    void offerHistoryThrough(void (*history)(std::string_view, std::int64_t, std::string_view));
+    platform::Level takeHistory() override;
+
     void withdraw(platform::ui::ListAction action) override { BrowseClass::withdraw(action); }
     void removePopup() override { popup().kill(); }
 
 private:
     ListSetup m_setup;
+    void (*m_history)(std::string_view, std::int64_t, std::string_view) = nullptr;
     std::vector<std::unique_ptr<platform::browse::LocatorClass>> m_locators;
 };
 

@@ -48,6 +48,9 @@ Level BrowseWindow::init() {
         list.hideSelect = values.hideSelect;
         list.init(number(values.control), *m_views[index], m_locals->lists.at(index),
                   TARV::relationManager(values.table), *this);
+        // The lists a maintenance browse writes through offer the record of their changes.
+        if (m_setup.maintenance && !values.buttons.insert.empty())
+            list.offerHistoryThrough(context().history);
         if (request != Request::View && !values.buttons.insert.empty()) {
             list.insertControl = number(values.buttons.insert);
             list.changeControl = number(values.buttons.change);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <string_view>
+
 namespace platform {
 class ErrorClass;
 class INIClass;
@@ -18,6 +21,9 @@ struct WindowContext {
     platform::INIClass* settings = nullptr;
     const platform::TranslatorClass* translator = nullptr;
     SecurityService* security = nullptr;
+    // Opens the record of changes of a record on the calling thread: its table's prefix, row id and
+    // key as the user reads it (Windows-1252). Null where no such window exists.
+    void (*history)(std::string_view table, std::int64_t record, std::string_view key) = nullptr;
 };
 
 } // namespace ZEMO

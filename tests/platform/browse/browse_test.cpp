@@ -262,8 +262,10 @@ TEST_P(BrowseTest, WithdrawnActionsAreRefusedHoweverAsked) {
         static_cast<std::uint8_t>(ListAction::Insert) | static_cast<std::uint8_t>(ListAction::Change);
     ScriptedRun run = start(options);
     std::uint64_t const browse = run.top().id;
-    EXPECT_EQ(upper(run).listActions, static_cast<std::uint8_t>(ListAction::Delete));
-    EXPECT_EQ(upper(run).popup, std::vector<std::string>{"&Suprimir"});
+    // Exporting changes nothing, so it stays whatever else is withdrawn.
+    EXPECT_EQ(upper(run).listActions,
+              static_cast<std::uint8_t>(ListAction::Delete) | static_cast<std::uint8_t>(ListAction::Export));
+    EXPECT_EQ(upper(run).popup, (std::vector<std::string>{"&Suprimir", "E&xportar"}));
     run.takeRefusals();
 
     run.press("?Insert:3");
@@ -291,7 +293,7 @@ TEST_P(BrowseTest, KilledPopupTakesNoListActions) {
     ScriptedRun run = start(options);
     std::uint64_t const browse = run.top().id;
     EXPECT_TRUE(upper(run).popup.empty());
-    EXPECT_EQ(lower(run).popup, (std::vector<std::string>{"&Insertar", "&Cambiar", "&Borrar"}));
+    EXPECT_EQ(lower(run).popup, (std::vector<std::string>{"&Insertar", "&Cambiar", "&Borrar", "E&xportar"}));
     run.takeRefusals();
     run.listAction("?BROWSE:1", ListAction::Change);
     EXPECT_EQ(run.top().id, browse);
@@ -348,8 +350,8 @@ TEST_P(BrowseTest, ViewRequestOffersNoUpdates) {
     options.request = Request::View;
     ScriptedRun run = start(options);
     std::uint64_t const browse = run.top().id;
-    EXPECT_EQ(upper(run).listActions, 0);
-    EXPECT_EQ(lower(run).listActions, 0);
+    EXPECT_EQ(upper(run).listActions, static_cast<std::uint8_t>(ListAction::Export));
+    EXPECT_EQ(lower(run).listActions, static_cast<std::uint8_t>(ListAction::Export));
     run.press("?Insert:3");
     run.doubleClick("?BROWSE:1", 1);
     run.focus("?BROWSE:1");

@@ -46,7 +46,10 @@ TEST_P(Gax40ServiceTest, StoredRightsAndRulesShapeTheWindow) {
     auto window = run.top();
     for (const char* button : {"?Insert", "?Change", "?Delete", "?Insert:2", "?Change:2", "?Delete:2"})
         EXPECT_FALSE(window.control(button).visible) << button << ": view only";
-    EXPECT_EQ(window.control("?Lista1").listActions, static_cast<std::uint8_t>(ListAction::Select));
+    // Export and history change nothing, so viewing is enough for them.
+    EXPECT_EQ(window.control("?Lista1").listActions, static_cast<std::uint8_t>(ListAction::Select) |
+                                                         static_cast<std::uint8_t>(ListAction::Export) |
+                                                         static_cast<std::uint8_t>(ListAction::History));
     EXPECT_TRUE(window.control("?OK").visible);
     EXPECT_FALSE(window.control("?OK").enabled) << "the rule of the user's group";
     EXPECT_TRUE(window.control("?TST:NOMBRE").visible) << "a rule of another group";

@@ -145,7 +145,9 @@ TEST_P(PolicyBrowse, RunForViewNeitherListOffersAnAction) {
     ScriptedRun run = startPolicies(Request::View);
     WindowView window = run.top();
     for (const char* list : {"?BROWSE:1", "?LIST"}) {
-        EXPECT_EQ(window.control(list).listActions, 0) << list;
+        // Only the export, which changes nothing.
+        EXPECT_EQ(window.control(list).listActions, static_cast<std::uint8_t>(ui::ListAction::Export))
+            << list;
         run.listAction(list, ui::ListAction::Insert);
         EXPECT_FALSE(run.takeRefusals().empty()) << list;
     }
