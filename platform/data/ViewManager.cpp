@@ -8,6 +8,7 @@
 #include "platform/data/RelationManager.h"
 #include "platform/data/Sql.h"
 #include "platform/data/Statement.h"
+#include "platform/data/ViewConditions.h"
 
 #include <algorithm>
 #include <cassert>
@@ -26,6 +27,13 @@ struct ViewManager::Statements {
     std::vector<std::unique_ptr<Statement>> locate; // by number of leading components
     std::unique_ptr<Statement> fetch;
     std::unique_ptr<Statement> keyValues;
+    std::unique_ptr<Statement> count;
+    // The text every page shares, and the limits its placeholders stand for: those of the
+    // projected counts and sums first, then the WHERE's (ranges, bounds, filters).
+    std::string select;
+    std::string where;
+    std::vector<sql::WatchedLimit*> limits;
+    std::size_t whereLimits = 0; // where the WHERE's limits start
     // What the order is made of: the key's fields, then the row id unless the key is unique.
     std::vector<const FieldDef*> keyFields;
     std::vector<FieldType> keyTypes;
@@ -79,7 +87,40 @@ void ViewManager::setOrder(const KeyDef& key) {
 }
 
 void ViewManager::addRange(std::size_t field, FieldRef limit) {
-    m_ranges.push_back({field, limit, {}});
+    const TableDef& table = m_primary.table();
+    m_ranges.push_back({field, std::make_unique<sql::WatchedLimit>(
+                                   sql::WatchedLimit{limit, sql::fieldName(table, table.field(field)), {}})});
+    invalidate();
+}
+
+void ViewManager::addBound(std::size_t table, std::size_t field, Comparison comparison, FieldRef limit) {
+    assert(table <= m_joins.size());
+    const TableDef& def = table == 0 ? m_primary.table() : m_joins[table - 1].file->table();
+    m_bounds.push_back({table, field, comparison,
+                        std::make_unique<sql::WatchedLimit>(
+                            sql::WatchedLimit{limit, sql::fieldName(def, def.field(field)), {}})});
+    invalidate();
+}
+
+std::size_t ViewManager::addCount(LinkedRows rows) {
+    std::vector<sql::WatchedLimit> limits = sql::linkedLimits(rows);
+    m_linked.push_back({std::move(rows), LinkedUse::Count, {}, {}, 0, std::move(limits)});
+    m_columns.push_back({0, 0, m_linked.size() - 1});
+    invalidate();
+    return m_columns.size() - 1;
+}
+
+std::size_t ViewManager::addSum(LinkedRows rows, LinkedRows::FieldOf field) {
+    std::vector<sql::WatchedLimit> limits = sql::linkedLimits(rows);
+    m_linked.push_back({std::move(rows), LinkedUse::Sum, field, {}, 0, std::move(limits)});
+    m_columns.push_back({0, 0, m_linked.size() - 1});
+    invalidate();
+    return m_columns.size() - 1;
+}
+
+void ViewManager::addFilter(LinkedRows rows, Comparison comparison, std::int64_t count) {
+    std::vector<sql::WatchedLimit> limits = sql::linkedLimits(rows);
+    m_linked.push_back({std::move(rows), LinkedUse::Filter, {}, comparison, count, std::move(limits)});
     invalidate();
 }
 
@@ -107,10 +148,14 @@ void ViewManager::clearRanges() {
 }
 
 bool ViewManager::rangeChanged() const {
-    return std::any_of(m_ranges.begin(), m_ranges.end(), [](const Range& range) {
-        return range.seen.size() != range.limit.size ||
-               std::memcmp(range.seen.data(), range.limit.address, range.limit.size) != 0;
-    });
+    auto changed = [](const sql::WatchedLimit& limit) { return limit.changed(); };
+    return std::any_of(m_ranges.begin(), m_ranges.end(),
+                       [&](const Range& range) { return changed(*range.limit); }) ||
+           std::any_of(m_bounds.begin(), m_bounds.end(),
+                       [&](const Bound& bound) { return changed(*bound.limit); }) ||
+           std::any_of(m_linked.begin(), m_linked.end(), [&](const Linked& linked) {
+               return std::any_of(linked.limits.begin(), linked.limits.end(), changed);
+           });
 }
 
 Level ViewManager::open() {
@@ -177,18 +222,18 @@ namespace {
 struct PageSql {
     std::string select; // columns, the row id, the order's key values
     std::string from;   // the primary table and its joins
-    std::string where;  // the ranges
+    std::string where;  // the ranges, bounds and filters
 };
 
 } // namespace
 
-// Builds the text of one kind of page statement. Parameters: the ranges' limits first, then the
-// keyset values, then the row limit.
-static std::string pageStatement(const PageSql& parts, const Connection& db, std::size_t ranges,
+// Builds the text of one kind of page statement. Parameters: the `limits` of the counts, sums,
+// ranges, bounds and filters first, then the keyset values, then the row limit.
+static std::string pageStatement(const PageSql& parts, const Connection& db, std::size_t limits,
                                  const std::vector<const FieldDef*>& keyFields, bool rowId, bool backward,
                                  std::string_view comparison, std::size_t compared) {
     std::string text = "SELECT " + parts.select + parts.from + parts.where;
-    int parameter = static_cast<int>(ranges);
+    int parameter = static_cast<int>(limits);
     std::size_t const fields = std::min(compared, keyFields.size());
     bool const withRowId = compared > keyFields.size() && rowId;
     if (!comparison.empty() && (fields > 0 || withRowId)) {
@@ -236,11 +281,101 @@ Result<void> ViewManager::prepare() {
         statements->keyTypes.push_back(field->type);
     m_page.m_types.clear();
     for (const Column& column : m_columns)
-        m_page.m_types.push_back(column.table == 0
-                                     ? table.field(column.field).type
-                                     : m_joins[column.table - 1].file->table().field(column.field).type);
+        m_page.m_types.push_back(columnType(column));
+
+    // The columns, then the conditions, numbering the placeholders in the order they appear.
+    Statements& s = *statements;
+    sql::Parameters parameters(*s.connection, 0);
+    for (const Column& column : m_columns) {
+        if (column.linked == noLinked) {
+            const TableDef& source = column.table == 0 ? table : m_joins[column.table - 1].file->table();
+            s.select += sql::column(alias(column.table), source.field(column.field).name) + ", ";
+            continue;
+        }
+        Linked& linked = m_linked[column.linked];
+        std::string const from = sql::linkedRowsFrom(linked.rows, table, "t", linked.limits, parameters);
+        if (linked.use == LinkedUse::Count) {
+            s.select += "(SELECT COUNT(*)" + from + "), ";
+        } else {
+            const TableDef& summed = linked.sum.side == LinkedRows::Side::Linked
+                                         ? linked.rows.table->table()
+                                         : linked.rows.through->table();
+            std::string_view const name = linked.sum.side == LinkedRows::Side::Linked ? "l" : "r";
+            s.select += "(SELECT COALESCE(SUM(" + sql::column(name, summed.field(linked.sum.field).name) +
+                        "), 0)" + from + "), ";
+        }
+    }
+    s.select += sql::column("t", sql::rowIdColumn);
+    for (const FieldDef* field : s.keyFields)
+        s.select += ", " + sql::column("t", field->name);
+    s.whereLimits = static_cast<std::size_t>(parameters.count());
+    auto condition = [&s](const std::string& part) {
+        s.where += (s.where.empty() ? " WHERE " : " AND ") + part;
+    };
+    for (Range& range : m_ranges)
+        condition(sql::column("t", table.field(range.field).name) + " = " + parameters.add(*range.limit));
+    for (Bound& bound : m_bounds) {
+        const TableDef& def = bound.table == 0 ? table : m_joins[bound.table - 1].file->table();
+        condition(sql::comparison(sql::column(alias(bound.table), def.field(bound.field).name),
+                                  bound.comparison, parameters.add(*bound.limit)));
+    }
+    for (Linked& linked : m_linked) {
+        if (linked.use != LinkedUse::Filter)
+            continue;
+        std::string const from = sql::linkedRowsFrom(linked.rows, table, "t", linked.limits, parameters);
+        // "Has none" and "has one at least" are (NOT) EXISTS, which stop at the first linked row.
+        if (linked.comparison == Comparison::AtMost && linked.count == 0)
+            condition("NOT EXISTS (SELECT 1" + from + ")");
+        else if (linked.comparison == Comparison::AtLeast && linked.count == 1)
+            condition("EXISTS (SELECT 1" + from + ")");
+        else
+            condition(sql::comparison("(SELECT COUNT(*)" + from + ")", linked.comparison,
+                                      std::to_string(linked.count)));
+    }
+    s.limits = std::move(parameters.limits());
     m_statements = std::move(statements);
     return {};
+}
+
+FieldType ViewManager::columnType(const Column& column) const {
+    if (column.linked != noLinked)
+        return m_linked[column.linked].use == LinkedUse::Count ? FieldType::Long : FieldType::Real;
+    const TableDef& table = column.table == 0 ? m_primary.table() : m_joins[column.table - 1].file->table();
+    return table.field(column.field).type;
+}
+
+// Binds `count` of the statement's limits from limit `first` on, as parameters 1, 2, ...
+Result<void> ViewManager::bindLimits(Statement& statement, std::size_t first, std::size_t count) {
+    Statements& s = *m_statements;
+    for (std::size_t i = 0; i < count; ++i) {
+        sql::WatchedLimit& limit = *s.limits[first + i];
+        if (auto bound = codec::bind(statement, static_cast<int>(i) + 1, limit.value, limit.name, s.scratch);
+            !bound)
+            return bound;
+        limit.remember();
+    }
+    return {};
+}
+
+Result<std::int64_t> ViewManager::count() {
+    if (auto prepared = prepare(); !prepared)
+        return prepared.error();
+    Statements& s = *m_statements;
+    if (!s.count) {
+        auto prepared = s.connection->prepare("SELECT COUNT(*)" + fromClause() + s.where);
+        if (!prepared)
+            return prepared.error();
+        s.count = std::move(prepared.value());
+    }
+    Statement& statement = *s.count;
+    if (auto bound = bindLimits(statement, s.whereLimits, s.limits.size() - s.whereLimits); !bound)
+        return bound.error();
+    auto row = statement.step();
+    if (!row)
+        return row.error();
+    std::int64_t const rows = row.value() ? statement.integer(0) : 0;
+    statement.reset();
+    return rows;
 }
 
 Result<void> ViewManager::readPage(PageKind kind, const Position* from, std::size_t components,
@@ -277,39 +412,26 @@ Result<void> ViewManager::readPage(PageKind kind, const Position* from, std::siz
     }
     bool const backward = kind == PageKind::Last || kind == PageKind::Before;
     if (!*slot) {
-        PageSql parts;
-        for (const Column& column : m_columns) {
-            const TableDef& source = column.table == 0 ? table : m_joins[column.table - 1].file->table();
-            parts.select += sql::column(alias(column.table), source.field(column.field).name) + ", ";
-        }
-        parts.select += sql::column("t", sql::rowIdColumn);
-        for (const FieldDef* field : s.keyFields)
-            parts.select += ", " + sql::column("t", field->name);
-        parts.from = fromClause();
-        for (std::size_t i = 0; i < m_ranges.size(); ++i) {
-            parts.where += std::string(i ? " AND " : " WHERE ") +
-                           sql::column("t", table.field(m_ranges[i].field).name) + " = " +
-                           db.placeholder(static_cast<int>(i) + 1);
-        }
+        PageSql parts{s.select, fromClause(), s.where};
         std::string text;
         std::size_t const whole = s.keyFields.size() + 1;
         switch (kind) {
         case PageKind::First:
         case PageKind::Last:
-            text = pageStatement(parts, db, m_ranges.size(), s.keyFields, s.orderHasRowId, backward, {}, 0);
+            text = pageStatement(parts, db, s.limits.size(), s.keyFields, s.orderHasRowId, backward, {}, 0);
             break;
         case PageKind::After:
-            text = pageStatement(parts, db, m_ranges.size(), s.keyFields, s.orderHasRowId, false, ">", whole);
+            text = pageStatement(parts, db, s.limits.size(), s.keyFields, s.orderHasRowId, false, ">", whole);
             break;
         case PageKind::Before:
-            text = pageStatement(parts, db, m_ranges.size(), s.keyFields, s.orderHasRowId, true, "<", whole);
+            text = pageStatement(parts, db, s.limits.size(), s.keyFields, s.orderHasRowId, true, "<", whole);
             break;
         case PageKind::At:
             text =
-                pageStatement(parts, db, m_ranges.size(), s.keyFields, s.orderHasRowId, false, ">=", whole);
+                pageStatement(parts, db, s.limits.size(), s.keyFields, s.orderHasRowId, false, ">=", whole);
             break;
         case PageKind::Locate:
-            text = pageStatement(parts, db, m_ranges.size(), s.keyFields, s.orderHasRowId, false,
+            text = pageStatement(parts, db, s.limits.size(), s.keyFields, s.orderHasRowId, false,
                                  ">=", std::min(components, s.keyFields.size()));
             break;
         }
@@ -320,15 +442,9 @@ Result<void> ViewManager::readPage(PageKind kind, const Position* from, std::siz
     }
     Statement& statement = **slot;
 
-    int parameter = 0;
-    for (Range& range : m_ranges) {
-        if (auto bound = codec::bind(statement, ++parameter, range.limit,
-                                     sql::fieldName(table, table.field(range.field)), s.scratch);
-            !bound)
-            return bound;
-        auto const* bytes = static_cast<unsigned char const*>(range.limit.address);
-        range.seen.assign(bytes, bytes + range.limit.size);
-    }
+    if (auto bound = bindLimits(statement, 0, s.limits.size()); !bound)
+        return bound;
+    int parameter = static_cast<int>(s.limits.size());
     if (kind == PageKind::After || kind == PageKind::Before || kind == PageKind::At) {
         auto const id = from ? positions::rowId(*from) : std::nullopt;
         if (!id)
@@ -372,7 +488,7 @@ Result<void> ViewManager::readPage(PageKind kind, const Position* from, std::siz
             FieldRef value{field.type, record + field.offset, field.size};
             for (const Range& range : m_ranges) {
                 if (&table.field(range.field) == &field)
-                    value = range.limit;
+                    value = range.limit->value;
             }
             if (auto bound =
                     codec::bind(statement, ++parameter, value, sql::fieldName(table, field), s.scratch);

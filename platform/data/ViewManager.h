@@ -3,6 +3,7 @@
 #include "platform/core/FieldRef.h"
 #include "platform/core/Level.h"
 #include "platform/core/Result.h"
+#include "platform/data/LinkedRows.h"
 #include "platform/data/Position.h"
 #include "platform/data/TableDef.h"
 #include "platform/data/ViewPage.h"
@@ -14,6 +15,10 @@
 #include <vector>
 
 namespace platform::data {
+
+namespace sql {
+struct WatchedLimit;
+}
 
 class FileManager;
 class RelationManager;
@@ -55,8 +60,24 @@ public:
     void addRange(std::size_t field, const RelationManager& own, const RelationManager& related);
     void clearRanges();
 
-    // True when a range's limit changed since the last page was read: the list should read again.
+    // Keeps the rows whose field `field` of table `table` (0: primary, else a join number) compares
+    // so with the value at `limit`, read each time a page is read. Unlike ranges, bounds belong to
+    // the view and stay when the order's ranges are cleared.
+    void addBound(std::size_t table, std::size_t field, Comparison comparison, FieldRef limit);
+    // Projects how many of `rows` each row has (a Long column); returns its column.
+    std::size_t addCount(LinkedRows rows);
+    // Projects the sum of the linked rows' `field` (a Real column, 0 when there are none).
+    std::size_t addSum(LinkedRows rows, LinkedRows::FieldOf field);
+    // Keeps the rows that have at least (or at most) `count` of `rows`.
+    void addFilter(LinkedRows rows, Comparison comparison, std::int64_t count);
+
+    // True when a limit (of a range, a bound or linked rows) changed since the last page was read:
+    // the list should read again.
     bool rangeChanged() const;
+
+    // How many rows the view holds within its ranges, bounds and filters. One statement, prepared
+    // once; its cost is that of the index range it counts.
+    Result<std::int64_t> count();
 
     // Opened state: a thread that ends closes the views it left open. Close releases the statements.
     Level open();
@@ -93,12 +114,28 @@ private:
     };
     struct Range {
         std::size_t field = 0;
-        FieldRef limit;
-        std::vector<unsigned char> seen; // the limit's bytes when the last page was read
+        std::unique_ptr<sql::WatchedLimit> limit;
     };
+    struct Bound {
+        std::size_t table = 0;
+        std::size_t field = 0;
+        Comparison comparison = Comparison::AtLeast;
+        std::unique_ptr<sql::WatchedLimit> limit;
+    };
+    enum class LinkedUse : std::uint8_t { Count, Sum, Filter };
+    struct Linked {
+        LinkedRows rows;
+        LinkedUse use = LinkedUse::Count;
+        LinkedRows::FieldOf sum;
+        Comparison comparison = Comparison::AtLeast;
+        std::int64_t count = 0;
+        std::vector<sql::WatchedLimit> limits;
+    };
+    static constexpr std::size_t noLinked = static_cast<std::size_t>(-1);
     struct Column {
         std::size_t table = 0;
         std::size_t field = 0;
+        std::size_t linked = noLinked; // a count or sum over m_linked[linked]
     };
     struct Statements;
     enum class PageKind { First, Last, After, Before, At, Locate };
@@ -106,12 +143,16 @@ private:
     Result<void> readPage(PageKind kind, const Position* from, std::size_t components, std::size_t rows);
     Result<void> prepare();
     std::string fromClause() const;
+    FieldType columnType(const Column& column) const;
+    Result<void> bindLimits(Statement& statement, std::size_t first, std::size_t count);
     void invalidate();
 
     FileManager& m_primary;
     std::vector<Join> m_joins;
     std::vector<Column> m_columns;
     std::vector<Range> m_ranges;
+    std::vector<Bound> m_bounds;
+    std::vector<Linked> m_linked;
     const KeyDef* m_order = nullptr;
     bool m_opened = false;
     ViewPage m_page;

@@ -230,6 +230,141 @@ TEST_P(ViewManagerTest, PageValuesAreTypedAndALongTextComesWhole) {
     EXPECT_EQ(children.page().text(0, 0), text);
 }
 
+TEST_P(ViewManagerTest, BoundsKeepAFieldWithinLimitsThatMoveAndCountWhatTheyKeep) {
+    auto& t = *tables;
+    t.addPar("P1", "", {10, 1, 2024});
+    t.addPar("P2", "", {10, 2, 2024});
+    t.addPar("P3", "", {10, 3, 2024});
+    t.addPar("P4", "", {10, 4, 2024});
+    StoredDate low{1, 2, 2024};
+    StoredDate high{31, 3, 2024};
+    ViewManager view(t.parFile);
+    view.addField(0, ParCode);
+    view.setOrder(PAR.key(ParByFecha));
+    view.addBound(0, ParFecha, Comparison::AtLeast, {FieldType::Date, &low, sizeof low});
+    view.addBound(0, ParFecha, Comparison::AtMost, {FieldType::Date, &high, sizeof high});
+    view.addRange(ParCode, {FieldType::Text, t.par.CODE, sizeof t.par.CODE});
+    view.clearRanges(); // the order's ranges go, the view's bounds stay
+
+    ASSERT_TRUE(view.firstPage(1).ok());
+    EXPECT_EQ(texts(view.page()), (Texts{"P2"})) << "both limits are inclusive";
+    ASSERT_TRUE(view.pageAfter(view.page().position(0), 5).ok());
+    EXPECT_EQ(texts(view.page()), (Texts{"P3"}));
+    ASSERT_TRUE(view.lastPage(5).ok());
+    EXPECT_EQ(texts(view.page()), (Texts{"P2", "P3"}));
+    EXPECT_EQ(view.count().value(), 2);
+
+    EXPECT_FALSE(view.rangeChanged());
+    high = {9, 3, 2024};
+    EXPECT_TRUE(view.rangeChanged()) << "a moved limit calls for a new read";
+    EXPECT_EQ(view.count().value(), 1);
+    ASSERT_TRUE(view.firstPage(5).ok());
+    EXPECT_EQ(texts(view.page()), (Texts{"P2"}));
+    low = {1, 5, 2024};
+    EXPECT_EQ(view.count().value(), 0);
+}
+
+TEST_P(ViewManagerTest, LinkedRowsAreCountedSummedAndFilterTheRows) {
+    auto& t = *tables;
+    t.addPar("P1", "", {}, 10);
+    t.addPar("P2", "", {}, 20);
+    t.addPar("P3", "", {}, 30);
+    t.addRef("R1", "A");
+    t.addRef("R2", "M");
+    t.addChi("P1", "L1", "R1");
+    t.addChi("P1", "L2", "R2");
+    t.addChi("P1", "L3", "R9"); // its REF is missing
+    t.addChi("P3", "L1", "R1");
+    using Side = LinkedRows::Side;
+    auto children = [&t] {
+        return LinkedRows{.table = &t.chiFile, .links = {{{Side::Linked, ChiCode}, ParCode}}};
+    };
+    char labelLimit[21] = "L";
+    auto childrenWithLabel = [&] {
+        LinkedRows rows = children();
+        rows.through = &t.refFile;
+        rows.throughKey = &REF.key(0);
+        rows.throughFields = {ChiRef};
+        rows.bounds = {{{Side::Through, RefLabel}, Comparison::AtMost, {FieldType::Text, labelLimit, 21}}};
+        return rows;
+    };
+
+    ViewManager parents(t.parFile);
+    parents.addField(0, ParCode);
+    std::size_t const all = parents.addCount(children());
+    std::size_t const labelled = parents.addCount(childrenWithLabel());
+    parents.setOrder(PAR.key(ParByCode));
+    ASSERT_TRUE(parents.firstPage(5).ok());
+    const ViewPage& page = parents.page();
+    ASSERT_EQ(texts(page), (Texts{"P1", "P2", "P3"}));
+    EXPECT_EQ(page.type(all), FieldType::Long);
+    EXPECT_EQ((std::vector<std::int64_t>{page.integer(0, all), page.integer(1, all), page.integer(2, all)}),
+              (std::vector<std::int64_t>{3, 0, 1}));
+    EXPECT_EQ(page.integer(0, labelled), 1) << "R2 lies past the limit and R9 is missing";
+    std::strcpy(labelLimit, "Z");
+    EXPECT_TRUE(parents.rangeChanged());
+    ASSERT_TRUE(parents.firstPage(5).ok());
+    EXPECT_EQ(parents.page().integer(0, labelled), 2);
+
+    struct Case {
+        const char* name;
+        Comparison comparison;
+        std::int64_t count;
+        Texts kept;
+    } const cases[] = {
+        {"none", Comparison::AtMost, 0, {"P2"}},
+        {"one at least", Comparison::AtLeast, 1, {"P1", "P3"}},
+        {"two at least", Comparison::AtLeast, 2, {"P1"}},
+        {"one at most", Comparison::AtMost, 1, {"P2", "P3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ViewManager filtered(t.parFile);
+        filtered.addField(0, ParCode);
+        filtered.addFilter(children(), c.comparison, c.count);
+        filtered.setOrder(PAR.key(ParByCode));
+        ASSERT_TRUE(filtered.firstPage(1).ok());
+        Texts kept = texts(filtered.page());
+        while (filtered.page().more()) {
+            ASSERT_TRUE(filtered.pageAfter(filtered.page().position(0), 1).ok());
+            Texts const next = texts(filtered.page());
+            kept.insert(kept.end(), next.begin(), next.end());
+        }
+        EXPECT_EQ(kept, c.kept) << "paged one row at a time";
+        EXPECT_EQ(filtered.count().value(), static_cast<std::int64_t>(c.kept.size()));
+    }
+
+    // Children that share their REF with another child, the child itself left out.
+    ViewManager sharing(t.chiFile);
+    sharing.addField(0, ChiCode);
+    sharing.addField(0, ChiLine);
+    sharing.addFilter(
+        {.table = &t.chiFile, .links = {{{Side::Linked, ChiRef}, ChiRef}}, .otherThanOwnRow = true},
+        Comparison::AtLeast, 1);
+    sharing.setOrder(CHI.key(ChiByCodeLine));
+    ASSERT_TRUE(sharing.firstPage(5).ok());
+    EXPECT_EQ(texts(sharing.page()), (Texts{"P1", "P3"}));
+    EXPECT_EQ(texts(sharing.page(), 1), (Texts{"L1", "L1"}));
+
+    // The parents' amounts summed per REF through the children that name it; none sums to 0.
+    ViewManager amounts(t.refFile);
+    amounts.addField(0, RefRef);
+    std::size_t const sum = amounts.addSum({.table = &t.chiFile,
+                                            .links = {{{Side::Linked, ChiRef}, RefRef}},
+                                            .through = &t.parFile,
+                                            .throughKey = &PAR.key(ParByCode),
+                                            .throughFields = {ChiCode}},
+                                           {Side::Through, ParImporte});
+    t.addRef("R3", "Z");
+    amounts.setOrder(REF.key(0));
+    ASSERT_TRUE(amounts.firstPage(5).ok());
+    ASSERT_EQ(texts(amounts.page()), (Texts{"R1", "R2", "R3"}));
+    EXPECT_EQ(amounts.page().type(sum), FieldType::Real);
+    EXPECT_EQ(amounts.page().real(0, sum), 40);
+    EXPECT_EQ(amounts.page().real(1, sum), 10);
+    EXPECT_EQ(amounts.page().real(2, sum), 0);
+}
+
 ZEMO_ENGINES(ViewManagerTest);
 
 } // namespace
