@@ -81,6 +81,8 @@ const char* WindowJson::actionName(platform::ui::StandardAction action) {
         return "helponhelp";
     case StandardAction::Help:
         return "help";
+    case StandardAction::Print:
+        return "print";
     }
     return "";
 }
@@ -103,6 +105,7 @@ std::string WindowJson::helpPage(const platform::ui::Window& window, platform::u
     case StandardAction::None:
     case StandardAction::Close:
     case StandardAction::PrintSetup:
+    case StandardAction::Print:
         break;
     }
     return {};

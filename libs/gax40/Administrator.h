@@ -16,11 +16,12 @@ inline constexpr std::string_view administratorGroup = "ADM";
 
 // Every procedure of the insurance module a user can be granted, by its security name, and the
 // security editor.
-// "qel900" is the record of changes of a record, opened from the maintenance browses.
-inline constexpr std::array<std::string_view, 21> moduleProcedures{
-    "qel020f", "qel020",  "seguros", "qel010f", "qel015f", "qel015", "qel010",
-    "qel011f", "qel800",  "qel030c", "qel815",  "qel025c", "qel810", "qel015c",
-    "qel820",  "qel210f", "qel210",  "qel200",  "qel201f", "qel900", "GAX045",
+// "qel900" is the record of changes of a record, opened from the maintenance browses; "qel830" to
+// "qel860" are the reports.
+inline constexpr std::array<std::string_view, 25> moduleProcedures{
+    "qel020f", "qel020", "seguros", "qel010f", "qel015f", "qel015", "qel010",  "qel011f", "qel800",
+    "qel030c", "qel815", "qel025c", "qel810",  "qel015c", "qel820", "qel210f", "qel210",  "qel200",
+    "qel201f", "qel900", "qel830",  "qel840",  "qel850",  "qel860", "GAX045",
 };
 
 // On a database without users, creates the administrator with a random password and grants its

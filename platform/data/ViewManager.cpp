@@ -344,15 +344,17 @@ FieldType ViewManager::columnType(const Column& column) const {
     return table.field(column.field).type;
 }
 
-// Binds `count` of the statement's limits from limit `first` on, as parameters 1, 2, ...
-Result<void> ViewManager::bindLimits(Statement& statement, std::size_t first, std::size_t count) {
+// Binds `count` of the statement's limits from limit `first` on, as parameters 1, 2, ...; a page
+// remembers them, so that rangeChanged tells when they move past the rows it read.
+Result<void> ViewManager::bindLimits(Statement& statement, std::size_t first, std::size_t count, bool page) {
     Statements& s = *m_statements;
     for (std::size_t i = 0; i < count; ++i) {
         sql::WatchedLimit& limit = *s.limits[first + i];
         if (auto bound = codec::bind(statement, static_cast<int>(i) + 1, limit.value, limit.name, s.scratch);
             !bound)
             return bound;
-        limit.remember();
+        if (page)
+            limit.remember();
     }
     return {};
 }
@@ -368,7 +370,7 @@ Result<std::int64_t> ViewManager::count() {
         s.count = std::move(prepared.value());
     }
     Statement& statement = *s.count;
-    if (auto bound = bindLimits(statement, s.whereLimits, s.limits.size() - s.whereLimits); !bound)
+    if (auto bound = bindLimits(statement, s.whereLimits, s.limits.size() - s.whereLimits, false); !bound)
         return bound.error();
     auto row = statement.step();
     if (!row)
@@ -442,7 +444,7 @@ Result<void> ViewManager::readPage(PageKind kind, const Position* from, std::siz
     }
     Statement& statement = **slot;
 
-    if (auto bound = bindLimits(statement, 0, s.limits.size()); !bound)
+    if (auto bound = bindLimits(statement, 0, s.limits.size(), true); !bound)
         return bound;
     int parameter = static_cast<int>(s.limits.size());
     if (kind == PageKind::After || kind == PageKind::Before || kind == PageKind::At) {

@@ -76,7 +76,7 @@ public:
     bool rangeChanged() const;
 
     // How many rows the view holds within its ranges, bounds and filters. One statement, prepared
-    // once; its cost is that of the index range it counts.
+    // once; its cost is that of the index range it counts. It leaves rangeChanged as it was.
     Result<std::int64_t> count();
 
     // Opened state: a thread that ends closes the views it left open. Close releases the statements.
@@ -144,7 +144,7 @@ private:
     Result<void> prepare();
     std::string fromClause() const;
     FieldType columnType(const Column& column) const;
-    Result<void> bindLimits(Statement& statement, std::size_t first, std::size_t count);
+    Result<void> bindLimits(Statement& statement, std::size_t first, std::size_t count, bool page);
     void invalidate();
 
     FileManager& m_primary;

@@ -12,7 +12,8 @@ enum class StandardAction : std::uint8_t {
     HelpIndex,  // the display's help contents, search and help on help
     HelpSearch,
     HelpOnHelp,
-    Help, // the display's help on the window's own help topic
+    Help,  // the display's help on the window's own help topic
+    Print, // the display prints the window through its print dialog
 };
 
 } // namespace platform::ui

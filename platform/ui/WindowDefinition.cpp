@@ -51,6 +51,14 @@ public:
             if (auto r = read(entry, control); !r)
                 return r;
             control.parent = parent;
+            // "in" puts a control inside a container defined before it, while it keeps the number
+            // of its own place: items added to a menu later leave every other item's number alone.
+            if (auto in = entry.find("in"); in != entry.end()) {
+                auto container = in->is_string() ? findControl(into, in->get<std::string>()) : nullptr;
+                if (!container)
+                    return definitionError(m_window, "\"in\" no nombra un control anterior");
+                control.parent = container->number;
+            }
             control.number = menu ? -(m_menuCount++ + 1) : ++m_controlCount;
             int number = control.number;
             if (!control.name.empty() && !m_names.insert(control.name).second)
@@ -65,6 +73,14 @@ public:
     }
 
 private:
+    static const Control* findControl(const std::vector<Control>& controls, const std::string& name) {
+        for (const Control& control : controls) {
+            if (control.name == name)
+                return &control;
+        }
+        return nullptr;
+    }
+
     Result<void> read(const Json& entry, Control& control) {
         if (!entry.is_object())
             return definitionError(m_window, "un control no es un objeto");
@@ -106,6 +122,7 @@ private:
             {"helpsearch", StandardAction::HelpSearch},
             {"helponhelp", StandardAction::HelpOnHelp},
             {"help", StandardAction::Help},
+            {"print", StandardAction::Print},
         };
         for (const auto& [n, action] : actions) {
             if (name == n) {

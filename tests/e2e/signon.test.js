@@ -40,7 +40,9 @@ const failed = await run([
     await page.waitForSelector('#menubar .menu, #notice:not([hidden])');
     if (await page.locator('#menubar .menu').count()) {
       await page.click('#menubar .menu[data-name="?INFORMES"] > button');
-      assert.equal(await page.locator('.menu.open .menu-item').count(), 0, 'the reports menu is empty');
+      assert.deepEqual(await page.locator('.menu.open .menu-item').allTextContents(),
+        ['Vencimientos', 'Equipos sin Cobertura', 'Equipos con Doble Cobertura', 'Valor Asegurado'], 'the reports menu');
+      await page.keyboard.press('Escape');
     } else {
       assert.match(await page.textContent('#notice'), /marco de la aplicación/);
     }

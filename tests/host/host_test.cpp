@@ -27,7 +27,7 @@ TEST_F(Host, ProceduresPrintsTheExportedNamesInOrderAndLeavesNoFileBehind) {
     EXPECT_EQ(ran.status, 0);
     EXPECT_EQ(ran.out, "ZEMO:INIT\nZEMO:KILL\nQEL020F\nQEL020\nSEGUROS\nQEL010F\nQEL015F\nQEL015\nQEL010\n"
                        "QEL011F\nQEL800\nQEL030C\nQEL815\nQEL025C\nQEL810\nQEL015C\nQEL820\nQEL210F\n"
-                       "QEL210\nQEL200\nQEL201F\n");
+                       "QEL210\nQEL200\nQEL201F\nQEL830\nQEL840\nQEL850\nQEL860\n");
     EXPECT_EQ(named.out, ran.out);
     EXPECT_TRUE(std::filesystem::is_empty(here)) << "a file was left in the working directory";
     EXPECT_FALSE(std::filesystem::exists(root / "data")) << "listing the names touched the data folder";
@@ -36,7 +36,7 @@ TEST_F(Host, ProceduresPrintsTheExportedNamesInOrderAndLeavesNoFileBehind) {
 TEST_F(Host, CheckStartsAndStopsTheModuleOnAFreshDataFolder) {
     Ran ran = runZemo("check " + data("fresh"));
     EXPECT_EQ(ran.status, 0);
-    EXPECT_NE(ran.out.find("21 procedures"), std::string::npos) << ran.out;
+    EXPECT_NE(ran.out.find("25 procedures"), std::string::npos) << ran.out;
     EXPECT_TRUE(std::filesystem::exists(root / "fresh" / "zemo.sqlite"));
     EXPECT_TRUE(std::filesystem::exists(root / "fresh" / "ZEMO.INI"));
 }

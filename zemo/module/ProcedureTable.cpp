@@ -31,6 +31,10 @@ constexpr ProcedureRecord records[] = {
     window("QEL210", &QEL210),
     window("QEL200", &QEL200),
     window("QEL201F", &QEL201F),
+    window("QEL830", &QEL830),
+    window("QEL840", &QEL840),
+    window("QEL850", &QEL850),
+    window("QEL860", &QEL860),
 };
 
 constexpr ProcedureTable table{records, sizeof records / sizeof records[0]};

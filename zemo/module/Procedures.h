@@ -29,5 +29,10 @@ void QEL210F();
 void QEL210();
 void QEL200();
 void QEL201F();
+// The reports of the "&Informes" menu.
+void QEL830();
+void QEL840();
+void QEL850();
+void QEL860();
 
 } // namespace ZEMO

@@ -16,6 +16,11 @@ constexpr MenuScreen screens[] = {
     {-14, &QEL010}, // "&Polizas"
     {-15, &QEL015}, // "&Tipos de Polizas"
     {-16, &QEL020}, // "&Clases de AEAx"
+    // The reports, defined after every other item so that those keep their numbers.
+    {-21, &QEL830}, // "&Vencimientos"
+    {-22, &QEL840}, // "Equipos &sin Cobertura"
+    {-23, &QEL850}, // "Equipos con &Doble Cobertura"
+    {-24, &QEL860}, // "Valor &Asegurado"
 };
 
 // The frame's name for the error reporter, the settings file and the technical sheet.

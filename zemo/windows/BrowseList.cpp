@@ -5,14 +5,17 @@
 #include "platform/browse/EntryLocatorClass.h"
 #include "platform/browse/StepLocatorClass.h"
 #include "platform/core/Cp1252.h"
+#include "platform/core/Dates.h"
 #include "platform/core/FixedText.h"
 #include "platform/data/AuditWriter.h"
 #include "platform/data/FileManager.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowManager.h"
+#include "zemo/data/ReportDates.h"
 #include "zemo/data/TableFields.h"
 
 #include <cassert>
+#include <cstring>
 
 namespace ZEMO {
 
@@ -54,11 +57,46 @@ void BrowseList::addOrdersAndFields(platform::FieldRef limit) {
     }
     for (std::size_t value = 0; value < m_setup.fields.size(); ++value)
         addField(tableField(m_setup.fields[value]), value);
+    // A computed value has no field of its own: only its shape matters to the row.
+    for (std::size_t total = 0; total < m_setup.totals.size(); ++total) {
+        platform::FieldType const type = m_setup.totals[total];
+        std::size_t const size = type == platform::FieldType::Real ? sizeof(double) : sizeof(std::int32_t);
+        addField({type, nullptr, size}, m_setup.fields.size() + total);
+    }
+}
+
+std::vector<std::string> BrowseList::rowWithDaysLeft(const platform::browse::ListQueue& queue,
+                                                     std::size_t row) const {
+    const DaysLeftColumn& days = *m_setup.daysLeft;
+    std::vector<std::string> cells;
+    const platform::ui::Control* list = window().window().control(listControl());
+    if (!list || !list->columns)
+        return cells;
+    const auto& columns = list->columns->columns();
+    for (std::size_t column = 0; column < columns.size(); ++column) {
+        if (column == days.column) {
+            platform::FieldRef date = queue.value(row, days.date);
+            platform::StoredDate expiry;
+            std::memcpy(&expiry, date.address, sizeof expiry);
+            platform::DayCount const left = platform::toDayCount(expiry);
+            cells.push_back(left == 0 ? std::string()
+                                      : std::to_string(left - platform::toDayCount(reportDates().date)));
+            continue;
+        }
+        std::size_t const value = column < days.column ? column : column - 1;
+        if (value >= queue.values() || !columns[column].picture) {
+            cells.emplace_back();
+            continue;
+        }
+        cells.push_back(columns[column].picture->format(queue.value(row, value)));
+    }
+    return cells;
 }
 
 std::vector<std::string> BrowseList::displayRow(const platform::browse::ListQueue& queue,
                                                 std::size_t row) const {
-    std::vector<std::string> cells = BrowseClass::displayRow(queue, row);
+    std::vector<std::string> cells =
+        m_setup.daysLeft ? rowWithDaysLeft(queue, row) : BrowseClass::displayRow(queue, row);
     if (!m_setup.outerJoin)
         return cells;
     platform::FieldRef key = queue.value(row, m_setup.outerJoin->key);

@@ -35,6 +35,8 @@ public:
     void removePopup() override { popup().kill(); }
 
 private:
+    std::vector<std::string> rowWithDaysLeft(const platform::browse::ListQueue& queue, std::size_t row) const;
+
     ListSetup m_setup;
     void (*m_history)(std::string_view, std::int64_t, std::string_view) = nullptr;
     std::vector<std::unique_ptr<platform::browse::LocatorClass>> m_locators;

@@ -2,6 +2,7 @@
 
 #include "libs/tarv/KeyRef.h"
 #include "libs/tarv/TableId.h"
+#include "platform/core/FieldRef.h"
 #include "zemo/data/TableUse.h"
 #include "zemo/security/ButtonSet.h"
 
@@ -53,6 +54,13 @@ struct OuterJoinValues {
     std::span<const std::size_t> shown; // the columns that show the joined record
 };
 
+// A column that shows the days from the report date to a date the row carries (negative once it
+// passed), for lists whose view projects no such value.
+struct DaysLeftColumn {
+    std::size_t date;   // the row value holding the date
+    std::size_t column; // the list column it takes; later columns show the next row values
+};
+
 // One list of a browse.
 struct ListSetup {
     std::string_view control;     // "?BROWSE:1"
@@ -65,6 +73,9 @@ struct ListSetup {
     std::span<const std::string_view> fields; // the view's projected fields, row value by row value
     std::string_view sheet = {};              // the sheet whose tab chooses the order, for two-list windows
     std::optional<OuterJoinValues> outerJoin = std::nullopt;
+    // Row values after `fields` that the view computes (counts and sums over linked rows), by type.
+    std::span<const platform::FieldType> totals = {};
+    std::optional<DaysLeftColumn> daysLeft = std::nullopt;
 };
 
 // What one browse is: everything the family needs to run it.

@@ -267,7 +267,8 @@ TEST_F(WebDisplayTest, StandardActionsNameTheHelpPageOrPrinting) {
                                   {StandardAction::HelpIndex, "helpindex", "index"},
                                   {StandardAction::HelpSearch, "helpsearch", "buscar"},
                                   {StandardAction::HelpOnHelp, "helponhelp", "ayuda"},
-                                  {StandardAction::PrintSetup, "printsetup", nullptr}};
+                                  {StandardAction::PrintSetup, "printsetup", nullptr},
+                                  {StandardAction::Print, "print", nullptr}};
     for (const Case& c : cases) {
         display.standardAction(*window, c.action);
         json message = last();

@@ -258,6 +258,7 @@ TEST_P(ViewManagerTest, BoundsKeepAFieldWithinLimitsThatMoveAndCountWhatTheyKeep
     high = {9, 3, 2024};
     EXPECT_TRUE(view.rangeChanged()) << "a moved limit calls for a new read";
     EXPECT_EQ(view.count().value(), 1);
+    EXPECT_TRUE(view.rangeChanged()) << "counting reads no page";
     ASSERT_TRUE(view.firstPage(5).ok());
     EXPECT_EQ(texts(view.page()), (Texts{"P2"}));
     low = {1, 5, 2024};

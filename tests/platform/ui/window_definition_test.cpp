@@ -40,10 +40,15 @@ TEST(WindowDefinition, NumbersControlsInDefinitionOrderAndMenuItemsNegative) {
     std::vector<std::pair<int, std::string>> menu;
     for (const Control& control : frame->controls)
         menu.emplace_back(control.number, control.name);
-    EXPECT_EQ(menu,
-              (std::vector<std::pair<int, std::string>>{
-                  {-1, "?FILEMENU"}, {-2, "?ABRIR"}, {-3, "?EXIT"}, {-4, "?AYUDA"}, {-5, "?HELPINDEX"}}));
+    EXPECT_EQ(menu, (std::vector<std::pair<int, std::string>>{{-1, "?FILEMENU"},
+                                                              {-2, "?ABRIR"},
+                                                              {-3, "?EXIT"},
+                                                              {-4, "?AYUDA"},
+                                                              {-5, "?HELPINDEX"},
+                                                              {-6, "?IMPRIMIR"}}));
     EXPECT_EQ(frame->controls[1].parent, -1);
+    EXPECT_EQ(frame->controls[5].parent, -1) << "placed in the first menu, numbered after the last item";
+    EXPECT_EQ(frame->controls[5].action, StandardAction::Print);
 }
 
 TEST(WindowDefinition, OpeningBindsEntriesToTheirFieldsAndParsesListFormats) {
@@ -80,6 +85,9 @@ TEST(WindowDefinition, RefusesBrokenDefinitions) {
             Case{R"({"windows":[{"name":"W","caption":7}]})", "no es un texto"},
             Case{R"({"windows":[{"name":"W","controls":[{"kind":"button","at":["a",1,2,3]}]}]})", "W"},
             Case{R"({"windows":[{"name":"X"}]})", "no contiene la ventana W"},
+            Case{
+                R"({"windows":[{"name":"W","menu":[{"kind":"item","in":"?LATER"},{"kind":"menu","name":"?LATER"}]}]})",
+                "no nombra un control anterior"},
         }) {
         SCOPED_TRACE(c.json);
         auto parsed = WindowDefinition::parse(c.json, "W");

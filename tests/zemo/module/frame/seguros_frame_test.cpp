@@ -114,6 +114,12 @@ TEST_P(FrameTest, TheMenuBarInOrderWithItsStandardItems) {
         {"?HELPINDEX", "&Contenido"},
         {"?HELPSEARCH", "&Buscar Ayuda Sobre.."},
         {"?HELPONHELP", "&Como Usar la Ayuda"},
+        // The reports come after every other item, which so keep their numbers, yet sit in the
+        // reports menu.
+        {"?INFORMESVENCIMIENTOS", "&Vencimientos"},
+        {"?INFORMESSINCOBERTURA", "Equipos &sin Cobertura"},
+        {"?INFORMESDOBLECOBERTURA", "Equipos con &Doble Cobertura"},
+        {"?INFORMESVALORASEGURADO", "Valor &Asegurado"},
     };
     int number = -1;
     for (const Item& item : items) {
@@ -121,7 +127,7 @@ TEST_P(FrameTest, TheMenuBarInOrderWithItsStandardItems) {
         EXPECT_EQ(shown.control(item.name).text, item.text);
         --number;
     }
-    EXPECT_FALSE(shown.has("?INFORMESITEM")) << "the reports menu is empty: -13 follows it";
+
     EXPECT_TRUE(shown.alerts.contains(KeyCode::AltF11));
     EXPECT_FALSE(shown.alerts.contains(KeyCode::AltF12)) << "the frame has no security editor key";
 

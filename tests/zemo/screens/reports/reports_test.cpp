@@ -1,0 +1,263 @@
+// The four reports over one fixture whose answers are known by hand, for the date 15.06.2026:
+//
+//   policy     start       expiry      company  links (machine, insured value)
+//   P-VENCIDA  01.01.2025  14.06.2026  TER-A    M-EXP 300          expired the day before
+//   P-HOY      01.01.2026  15.06.2026  TER-A    M-DOBLE 1000       expires on the date
+//   P-30       01.01.2026  15.07.2026  TER-B    M-OK 700, M-NUMERO-LAR 50 (a 16-character number cut
+//                                                to 12: it names no machine)
+//   P-31       01.01.2026  16.07.2026  TER-B    -
+//   P-90       01.01.2026  13.09.2026  TER-B    -
+//   P-LEJANA   01.01.2026  31.12.2027  TER-A    M-DOBLE 2500       beyond 90 days
+//   P-FUTURA   16.06.2026  16.06.2027  TER-B    M-FUTURA 400       starts the day after
+//   (missing)                                   M-HUERFANA 900 names P-NADA
+//
+// Machines: M-DOBLE, M-EXP, M-FUTURA, M-HUERFANA, M-NUMERO-LARGO-1, M-OK, M-SOLA (no links).
+// Companies: A (TER-A), B (TER-B), C (TER-C, no policies).
+
+#include "ScreenTest.h"
+#include "libs/tarv/Access.h"
+#include "libs/tarv/FieldText.h"
+#include "libs/tarv/Records.h"
+#include "libs/tarv/RequestGlobals.h"
+#include "moduleResources.h"
+#include "platform/core/Requests.h"
+#include "zemo/data/ReportDates.h"
+#include "zemo/data/ReportViews.h"
+#include "zemo/data/TableFields.h"
+#include "zemo/module/ProcedureFrame.h"
+#include "zemo/windows/CoverageReports.h"
+#include "zemo/windows/ExpiryReport.h"
+
+using namespace platform;
+using test_support::ScriptedRun;
+using test_support::WindowView;
+
+namespace screens {
+
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+using Texts = std::vector<std::string>;
+using Views = ZEMO::BrowseViews<data::ViewManager>;
+
+class ReportTest : public ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        for (const char* report : {"qel830", "qel840", "qel850", "qel860"})
+            grant(report, {0, 0, 0, 1});
+        addPolicy("P-VENCIDA", "2025-01-01", "2026-06-14", "TER-A");
+        addPolicy("P-HOY", "2026-01-01", "2026-06-15", "TER-A");
+        addPolicy("P-30", "2026-01-01", "2026-07-15", "TER-B");
+        addPolicy("P-31", "2026-01-01", "2026-07-16", "TER-B");
+        addPolicy("P-90", "2026-01-01", "2026-09-13", "TER-B");
+        addPolicy("P-LEJANA", "2026-01-01", "2027-12-31", "TER-A");
+        addPolicy("P-FUTURA", "2026-06-16", "2027-06-16", "TER-B");
+        for (const char* machine :
+             {"M-DOBLE", "M-EXP", "M-FUTURA", "M-HUERFANA", "M-NUMERO-LARGO-1", "M-OK", "M-SOLA"})
+            addMachine(machine);
+        addLink("P-VENCIDA", "M-EXP", 300);
+        addLink("P-HOY", "M-DOBLE", 1000);
+        addLink("P-30", "M-OK", 700);
+        addLink("P-30", "M-NUMERO-LAR", 50);
+        addLink("P-LEJANA", "M-DOBLE", 2500);
+        addLink("P-FUTURA", "M-FUTURA", 400);
+        addLink("P-NADA", "M-HUERFANA", 900);
+        addCompany("A", "Alfa Seguros", "TER-A");
+        addCompany("B", "Beta Seguros", "TER-B");
+        addCompany("C", "Gamma Seguros", "TER-C");
+    }
+
+    void addPolicy(const std::string& number, const std::string& start, const std::string& expiry,
+                   const std::string& company) {
+        Access::POL->primeRecord();
+        test_support::setText(POL.NRO_POLIZA, number);
+        ASSERT_TRUE(TARV::storeFieldText(ZEMO::tableField("POL:F_INICIO"), start).ok());
+        ASSERT_TRUE(TARV::storeFieldText(ZEMO::tableField("POL:F_VENCE"), expiry).ok());
+        test_support::setText(POL.CORREDOR, "BRK");
+        test_support::setText(POL.CIA_SEGUROS, company);
+        test_support::setText(POL.TIPO_POLIZA, "AUT");
+        ASSERT_EQ(Access::POL->insert(), Level::Benign) << number;
+    }
+    void addMachine(const std::string& number) {
+        Access::MAQ->primeRecord();
+        test_support::setText(MAQ.NRO_MAQUINA, number);
+        test_support::setText(MAQ.DESCRIPCION, "Equipo " + number);
+        ASSERT_EQ(Access::MAQ->insert(), Level::Benign) << number;
+    }
+    void addLink(const std::string& policy, const std::string& machine, double value) {
+        Access::PMQ->primeRecord();
+        test_support::setText(PMQ.NRO_POLIZA, policy);
+        test_support::setText(PMQ.NRO_MAQUINA, machine);
+        PMQ.VALOR = value;
+        ASSERT_EQ(Access::PMQ->insert(), Level::Benign) << policy << " " << machine;
+    }
+    void addCompany(const std::string& code, const std::string& name, const std::string& partner) {
+        Access::CSG->primeRecord();
+        test_support::setText(CSG.CIA_SEGUROS, code);
+        test_support::setText(CSG.RAZON_SOCIAL, name);
+        test_support::setText(CSG.TERCERO, partner);
+        ASSERT_EQ(Access::CSG->insert(), Level::Benign) << code;
+    }
+
+    template <typename Report>
+    ScriptedRun start(const char* resource, std::size_t lists, Views& reportViews) {
+        return user.start([this, resource, lists, &reportViews] {
+            GlobalRequest = Request::None;
+            ZEMO::enterBrowse<Report>({"report", &moduleResources(), resource, "P1$QUICKWINDOW", lists},
+                                      ZEMO::reportField, reportViews, context);
+            return GlobalResponse;
+        });
+    }
+    ScriptedRun startExpiries() { return start<ZEMO::ExpiryReport>("ZEMO$ZEMO020", 1, m_expiry); }
+    ScriptedRun startUncovered() { return start<ZEMO::UncoveredReport>("ZEMO$ZEMO021", 1, m_uncovered); }
+    ScriptedRun startDoubleCover() { return start<ZEMO::DoubleCoverReport>("ZEMO$ZEMO022", 1, m_double); }
+    ScriptedRun startInsuredValue() { return start<ZEMO::InsuredValueReport>("ZEMO$ZEMO023", 2, m_insured); }
+
+    static Texts column(const test_support::ControlView& list, std::size_t value = 0) {
+        Texts shown;
+        for (const auto& row : list.rows)
+            shown.push_back(row.at(value));
+        return shown;
+    }
+
+private:
+    Views m_expiry{ZEMO::expiryReportViews};
+    Views m_uncovered{ZEMO::uncoveredReportViews};
+    Views m_double{ZEMO::doubleCoverReportViews};
+    Views m_insured{ZEMO::insuredValueReportViews};
+};
+
+TEST_P(ReportTest, ExpiriesListEachBandOnItsTabWithItsCountTheDaysLeftAndTheInsuredValue) {
+    ScriptedRun run = startExpiries();
+    WindowView window = run.top();
+    EXPECT_EQ(window.caption, "Vencimientos");
+    EXPECT_FALSE(window.control("?REP:FECHA").value.empty()) << "today by default";
+    run.type("?REP:FECHA", "15.06.2026");
+    window = run.top();
+    EXPECT_EQ((Texts{window.control("?TAB1").text, window.control("?TAB2").text, window.control("?TAB3").text,
+                     window.control("?TAB4").text}),
+              (Texts{"Vencidas (1)", "Hasta 30 días (2)", "31 a 60 días (1)", "61 a 90 días (1)"}));
+    EXPECT_EQ(window.control("?BROWSE:1").rows,
+              (Rows{{"P-VENCIDA", "14.06.2026", "-1", "BRK", "TER-A", "AUT", "1", "300,00"}}));
+
+    struct Band {
+        const char* tab;
+        Rows rows;
+    } const bands[] = {
+        {"?TAB2",
+         {{"P-HOY", "15.06.2026", "0", "BRK", "TER-A", "AUT", "1", "1.000,00"},
+          {"P-30", "15.07.2026", "30", "BRK", "TER-B", "AUT", "2", "750,00"}}},
+        {"?TAB3", {{"P-31", "16.07.2026", "31", "BRK", "TER-B", "AUT", "0", "0,00"}}},
+        {"?TAB4", {{"P-90", "13.09.2026", "90", "BRK", "TER-B", "AUT", "0", "0,00"}}},
+        {"?TAB1", {{"P-VENCIDA", "14.06.2026", "-1", "BRK", "TER-A", "AUT", "1", "300,00"}}},
+    };
+    for (const Band& band : bands) {
+        SCOPED_TRACE(band.tab);
+        run.chooseTab(band.tab);
+        EXPECT_EQ(run.top().control("?BROWSE:1").rows, band.rows);
+    }
+
+    // A day later the policy expiring on the date has expired and the bands move on by one day.
+    run.chooseTab("?TAB2");
+    run.type("?REP:FECHA", "16.06.2026");
+    window = run.top();
+    EXPECT_EQ(window.control("?TAB1").text, "Vencidas (2)");
+    EXPECT_EQ(window.control("?TAB2").text, "Hasta 30 días (2)");
+    EXPECT_EQ(column(window.control("?BROWSE:1")), (Texts{"P-30", "P-31"}));
+    EXPECT_EQ(column(window.control("?BROWSE:1"), 2), (Texts{"29", "30"}));
+
+    run.type("?REP:FECHA", "");
+    EXPECT_FALSE(run.top().control("?REP:FECHA").value.empty()) << "a blank date is today again";
+    run.press("?Close");
+    EXPECT_EQ(run.finish(), Response::Cancelled);
+}
+
+TEST_P(ReportTest, UncoveredMachinesAreThoseNoPolicyInForceCovers) {
+    ScriptedRun run = startUncovered();
+    EXPECT_EQ(run.top().caption, "Equipos sin Cobertura");
+    struct Case {
+        const char* date;
+        Texts machines;
+    } const cases[] = {
+        // M-EXP's only policy expired, M-FUTURA's starts the day after, M-HUERFANA's is missing, the
+        // long number's link names no machine and M-SOLA has none.
+        {"15.06.2026", {"M-EXP", "M-FUTURA", "M-HUERFANA", "M-NUMERO-LARGO-1", "M-SOLA"}},
+        {"16.06.2026", {"M-EXP", "M-HUERFANA", "M-NUMERO-LARGO-1", "M-SOLA"}},
+        {"01.01.2028", {"M-DOBLE", "M-EXP", "M-FUTURA", "M-HUERFANA", "M-NUMERO-LARGO-1", "M-OK", "M-SOLA"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.date);
+        run.type("?REP:FECHA", c.date);
+        EXPECT_EQ(column(run.top().control("?BROWSE:1")), c.machines);
+    }
+    run.type("?REP:FECHA", "15.06.2026");
+    run.type("?MAQ:NRO_MAQUINA", "M-I");
+    EXPECT_EQ(run.top().control("?BROWSE:1").selected, 4) << "the locator finds the next uncovered machine";
+    run.press("?Close");
+    EXPECT_EQ(run.finish(), Response::Cancelled);
+}
+
+TEST_P(ReportTest, DoubleCoverListsThePoliciesInForceOfMachinesCoveredTwice) {
+    ScriptedRun run = startDoubleCover();
+    EXPECT_EQ(run.top().caption, "Equipos con Doble Cobertura");
+    run.type("?REP:FECHA", "15.06.2026");
+    EXPECT_EQ(
+        run.top().control("?BROWSE:1").rows,
+        (Rows{{"M-DOBLE", "Equipo M-DOBLE", "P-HOY", "01.01.2026", "15.06.2026", "TER-A", "1.000,00"},
+              {"M-DOBLE", "Equipo M-DOBLE", "P-LEJANA", "01.01.2026", "31.12.2027", "TER-A", "2.500,00"}}));
+    run.type("?REP:FECHA", "16.06.2026");
+    EXPECT_TRUE(run.top().control("?BROWSE:1").rows.empty()) << "P-HOY expired: M-DOBLE is covered once";
+    run.press("?Close");
+    EXPECT_EQ(run.finish(), Response::Cancelled);
+}
+
+TEST_P(ReportTest, InsuredValueTotalsThePoliciesInForceAndEachCompany) {
+    ScriptedRun run = startInsuredValue();
+    EXPECT_EQ(run.top().caption, "Valor Asegurado");
+    run.type("?REP:FECHA", "15.06.2026");
+    WindowView window = run.top();
+    EXPECT_EQ(window.control("?BROWSE:1").rows,
+              (Rows{{"P-30", "01.01.2026", "15.07.2026", "TER-B", "AUT", "2", "750,00"},
+                    {"P-31", "01.01.2026", "16.07.2026", "TER-B", "AUT", "0", "0,00"},
+                    {"P-90", "01.01.2026", "13.09.2026", "TER-B", "AUT", "0", "0,00"},
+                    {"P-HOY", "01.01.2026", "15.06.2026", "TER-A", "AUT", "1", "1.000,00"},
+                    {"P-LEJANA", "01.01.2026", "31.12.2027", "TER-A", "AUT", "1", "2.500,00"}}));
+    run.chooseTab("?TAB2");
+    EXPECT_EQ(run.top().control("?LIST").rows, (Rows{{"A", "Alfa Seguros", "2", "2", "3.500,00"},
+                                                     {"B", "Beta Seguros", "3", "2", "750,00"},
+                                                     {"C", "Gamma Seguros", "0", "0", "0,00"}}));
+    run.type("?REP:FECHA", "16.06.2026");
+    EXPECT_EQ(run.top().control("?LIST").rows, (Rows{{"A", "Alfa Seguros", "1", "1", "2.500,00"},
+                                                     {"B", "Beta Seguros", "4", "3", "1.150,00"},
+                                                     {"C", "Gamma Seguros", "0", "0", "0,00"}}))
+        << "P-HOY has expired and P-FUTURA has started";
+    run.press("?Close");
+    EXPECT_EQ(run.finish(), Response::Cancelled);
+}
+
+TEST_P(ReportTest, AUserWithoutTheReportsRightNeverSeesIt) {
+    struct Case {
+        const char* procedure;
+        std::function<ScriptedRun()> start;
+    };
+    const Case cases[] = {{"qel830", [this] { return startExpiries(); }},
+                          {"qel840", [this] { return startUncovered(); }},
+                          {"qel850", [this] { return startDoubleCover(); }},
+                          {"qel860", [this] { return startInsuredValue(); }}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.procedure);
+        service.grants.erase(c.procedure);
+        ScriptedRun run = c.start();
+        EXPECT_EQ(run.finish(), Response::Cancelled);
+        EXPECT_EQ(errors.procedureName(), "");
+    }
+}
+
+} // namespace
+
+ZEMO_ENGINES(ReportTest);
+
+} // namespace screens

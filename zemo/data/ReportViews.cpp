@@ -1,0 +1,135 @@
+#include "zemo/data/ReportViews.h"
+
+#include "libs/tarv/Access.h"
+#include "libs/tarv/Fields.h"
+#include "libs/tarv/Keys.h"
+#include "zemo/data/ReportDates.h"
+
+namespace ZEMO {
+
+namespace {
+
+using platform::data::Comparison;
+using platform::data::LinkedRows;
+using Side = LinkedRows::Side;
+
+platform::FieldRef dateRef(platform::StoredDate& date) {
+    return {platform::FieldType::Date, &date, sizeof date};
+}
+
+// Limits on a policy's dates that keep it in force on the report date.
+std::vector<LinkedRows::Bound> inForce(Side side) {
+    platform::StoredDate& date = reportDates().date;
+    return {{{side, Fields::POL::F_INICIO}, Comparison::AtMost, dateRef(date)},
+            {{side, Fields::POL::F_VENCE}, Comparison::AtLeast, dateRef(date)}};
+}
+
+void boundInForce(platform::data::ViewManager& view, std::size_t policyTable) {
+    platform::StoredDate& date = reportDates().date;
+    view.addBound(policyTable, Fields::POL::F_INICIO, Comparison::AtMost, dateRef(date));
+    view.addBound(policyTable, Fields::POL::F_VENCE, Comparison::AtLeast, dateRef(date));
+}
+
+// The links of each policy row.
+LinkedRows linksOfPolicy() {
+    return {.table = &Access::PMQ.get(),
+            .links = {{{Side::Linked, Fields::PMQ::NRO_POLIZA}, Fields::POL::NRO_POLIZA}}};
+}
+
+// The links of the machine in the view row's field `machineField` whose policy is in force.
+LinkedRows linksInForce(std::size_t machineField) {
+    return {.table = &Access::PMQ.get(),
+            .links = {{{Side::Linked, Fields::PMQ::NRO_MAQUINA}, machineField}},
+            .through = &Access::POL.get(),
+            .throughKey = &Keys::POL::POLLLAVE.get(),
+            .throughFields = {Fields::PMQ::NRO_POLIZA},
+            .bounds = inForce(Side::Through)};
+}
+
+void addPolicyTotals(platform::data::ViewManager& view) {
+    view.addCount(linksOfPolicy());
+    view.addSum(linksOfPolicy(), {Side::Linked, Fields::PMQ::VALOR});
+}
+
+} // namespace
+
+ListViewSet expiryReportViews() {
+    auto policies = std::make_unique<platform::data::ViewManager>(Access::POL.get());
+    for (std::size_t field : {Fields::POL::NRO_POLIZA, Fields::POL::F_VENCE, Fields::POL::CORREDOR,
+                              Fields::POL::CIA_SEGUROS, Fields::POL::TIPO_POLIZA})
+        policies->addField(0, field);
+    addPolicyTotals(*policies);
+    DateSpan& band = reportDates().band;
+    policies->addBound(0, Fields::POL::F_VENCE, Comparison::AtLeast, dateRef(band.from));
+    policies->addBound(0, Fields::POL::F_VENCE, Comparison::AtMost, dateRef(band.to));
+    ListViewSet views;
+    views.push_back(std::move(policies));
+    return views;
+}
+
+ListViewSet uncoveredReportViews() {
+    auto machines = std::make_unique<platform::data::ViewManager>(Access::MAQ.get());
+    for (std::size_t field : {Fields::MAQ::NRO_MAQUINA, Fields::MAQ::DESCRIPCION, Fields::MAQ::F_ADQUIRI,
+                              Fields::MAQ::VALOR, Fields::MAQ::AREA})
+        machines->addField(0, field);
+    machines->addFilter(linksInForce(Fields::MAQ::NRO_MAQUINA), Comparison::AtMost, 0);
+    ListViewSet views;
+    views.push_back(std::move(machines));
+    return views;
+}
+
+ListViewSet doubleCoverReportViews() {
+    auto links = std::make_unique<platform::data::ViewManager>(Access::PMQ.get());
+    std::size_t const machine =
+        links->addJoin(Access::MAQ.get(), Keys::MAQ::MAQLLAVE, {Fields::PMQ::NRO_MAQUINA});
+    std::size_t const policy =
+        links->addJoin(Access::POL.get(), Keys::POL::POLLLAVE, {Fields::PMQ::NRO_POLIZA});
+    links->addField(0, Fields::PMQ::NRO_MAQUINA);
+    links->addField(machine, Fields::MAQ::DESCRIPCION);
+    links->addField(0, Fields::PMQ::NRO_POLIZA);
+    links->addField(policy, Fields::POL::F_INICIO);
+    links->addField(policy, Fields::POL::F_VENCE);
+    links->addField(policy, Fields::POL::CIA_SEGUROS);
+    links->addField(0, Fields::PMQ::VALOR);
+    links->addField(machine, Fields::MAQ::NRO_MAQUINA);
+    // A link whose policy is missing has no dates, so it is not in force.
+    boundInForce(*links, policy);
+    LinkedRows others = linksInForce(Fields::PMQ::NRO_MAQUINA);
+    others.otherThanOwnRow = true;
+    links->addFilter(std::move(others), Comparison::AtLeast, 1);
+    ListViewSet views;
+    views.push_back(std::move(links));
+    return views;
+}
+
+ListViewSet insuredValueReportViews() {
+    auto policies = std::make_unique<platform::data::ViewManager>(Access::POL.get());
+    for (std::size_t field : {Fields::POL::NRO_POLIZA, Fields::POL::F_INICIO, Fields::POL::F_VENCE,
+                              Fields::POL::CIA_SEGUROS, Fields::POL::TIPO_POLIZA})
+        policies->addField(0, field);
+    addPolicyTotals(*policies);
+    boundInForce(*policies, 0);
+
+    auto companies = std::make_unique<platform::data::ViewManager>(Access::CSG.get());
+    companies->addField(0, Fields::CSG::CIA_SEGUROS);
+    companies->addField(0, Fields::CSG::RAZON_SOCIAL);
+    companies->addCount({.table = &Access::POL.get(),
+                         .links = {{{Side::Linked, Fields::POL::CIA_SEGUROS}, Fields::CSG::TERCERO}},
+                         .bounds = inForce(Side::Linked)});
+    LinkedRows const companyLinks{
+        .table = &Access::PMQ.get(),
+        .links = {{{Side::Through, Fields::POL::CIA_SEGUROS}, Fields::CSG::TERCERO}},
+        .through = &Access::POL.get(),
+        .throughKey = &Keys::POL::POLLLAVE.get(),
+        .throughFields = {Fields::PMQ::NRO_POLIZA},
+        .bounds = inForce(Side::Through)};
+    companies->addCount(companyLinks);
+    companies->addSum(companyLinks, {Side::Linked, Fields::PMQ::VALOR});
+
+    ListViewSet views;
+    views.push_back(std::move(policies));
+    views.push_back(std::move(companies));
+    return views;
+}
+
+} // namespace ZEMO
