@@ -1,6 +1,7 @@
 #include "host/session/WindowJson.h"
 
 #include "platform/core/Cp1252.h"
+#include "platform/ui/ControlValue.h"
 #include "platform/ui/MessageBoxRequest.h"
 #include "platform/ui/Window.h"
 
@@ -159,7 +160,8 @@ json WindowJson::control(const platform::ui::Window& window, const platform::ui:
                 {"at", geometry(c.geometry)},
                 {"std", actionName(c.action)},
                 {"value", cp1252ToUtf8(c.value)},
-                {"max", c.maxLength > 0 ? c.maxLength : static_cast<int>(c.field.size)},
+                {"max", platform::ui::ControlValue::limit(c)},
+                {"refused", c.refusal},
                 {"hidden", c.hidden},
                 {"disabled", c.disabled},
                 {"readOnly", c.readOnly},
@@ -179,6 +181,7 @@ json WindowJson::control(const platform::ui::Window& window, const platform::ui:
         out["last"] = rowTexts(c.lastRows);
         out["actions"] = c.listActions;
         out["popup"] = texts(c.popup);
+        out["locator"] = c.locatorEntry;
     }
     return out;
 }
@@ -200,6 +203,8 @@ json WindowJson::window(const platform::ui::Window& window, int thread) {
             {"statusWidths", d.statusWidths},
             {"status", texts(window.statusBar())},
             {"focus", window.focus()},
+            {"focusSet", window.focusSet()},
+            {"error", window.error()},
             {"alerts", window.alerts()},
             {"controls", std::move(controls)}};
 }

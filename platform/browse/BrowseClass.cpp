@@ -442,8 +442,7 @@ void BrowseClass::withdraw(ui::ListAction action) {
 }
 
 Level BrowseClass::refuse(int control) {
-    if (ui::Display* display = model().display())
-        display->inputRefused(model().id(), control, "La acción no está disponible.");
+    model().refuse(control, "La acción no está disponible.");
     return Level::Notify;
 }
 
@@ -613,6 +612,9 @@ void BrowseClass::reset(ui::WindowManager&, bool force) {
     bool const wasLoaded = m_loaded;
     std::size_t const before = m_sort;
     resetSort(force);
+    // Whoever shows the list sends what the user types on it to the entry of this order's locator.
+    LocatorClass const* locator = activeLocator();
+    model().setLocatorEntry(m_listControl, locator ? locator->control() : 0);
     if (!wasLoaded || before != m_sort || force)
         return;
     // The record this list follows changed: show its rows.

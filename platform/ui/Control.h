@@ -36,6 +36,12 @@ struct Control {
     std::string value; // the value as displayed
     int maxLength = 0; // for a multi-line text: the most characters it takes (0: its field's width)
     int locates = 0;   // for an entry locator: the list it positions
+    // Why the field refused what the user typed, which the control keeps showing (in `value`) until
+    // the user types a value the field takes, or the program changes the field; empty when the
+    // control shows its field. Spanish, UTF-8 like every error text. `refusedOver` is what the field
+    // showed when it refused.
+    std::string refusal;
+    std::string refusedOver;
 
     bool hidden = false;
     bool disabled = false;
@@ -57,6 +63,9 @@ struct Control {
     std::uint8_t listActions = 0;
     // A list's context menu: the texts of its items, one per action it offers there; empty for none.
     std::vector<std::string> popup;
+    // A list: the entry of the locator its current order positions by, 0 for none. What the user types
+    // on the list goes there.
+    int locatorEntry = 0;
 
     bool offers(ListAction a) const { return (listActions & static_cast<std::uint8_t>(a)) != 0; }
 };

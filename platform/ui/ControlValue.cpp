@@ -4,6 +4,7 @@
 #include "platform/core/NumberText.h"
 #include "platform/core/Picture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -91,6 +92,20 @@ Result<void> ControlValue::store(const Control& control, std::string_view text) 
         return picture->parseEntry(text, control.field);
     }
     return plainStore(control.field, text);
+}
+
+std::size_t ControlValue::limit(const Control& control) {
+    if (control.maxLength > 0)
+        return static_cast<std::size_t>(control.maxLength);
+    if (!control.field)
+        return 0;
+    std::size_t const text =
+        control.field.type == FieldType::Text && control.field.size > 0 ? control.field.size - 1 : 0;
+    if (!control.picture.empty()) {
+        if (auto picture = Picture::parse(control.picture))
+            return text > 0 ? std::min(text, picture->width()) : picture->width();
+    }
+    return text;
 }
 
 } // namespace platform::ui

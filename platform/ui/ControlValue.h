@@ -17,6 +17,10 @@ public:
     // Reads what the user typed into the control's field. On failure the field is left as it was
     // and the error tells the user why, in Spanish.
     static Result<void> store(const Control& control, std::string_view text);
+
+    // The most characters the user can type into the control, 0 for no limit of its own: a text
+    // takes what both its picture and its field hold, a date or number what its picture shows.
+    static std::size_t limit(const Control& control);
 };
 
 } // namespace platform::ui

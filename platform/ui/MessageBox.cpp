@@ -47,7 +47,7 @@ MessageButton MessageBox::show(std::string text, std::string caption, MessageIco
         } else if (event.internal) {
             deferred.push_back(std::move(event));
         } else {
-            display->inputRefused(event.target, event.control, "Responda primero al mensaje abierto.");
+            Window::refuse(display, event.target, event.control, "Responda primero al mensaje abierto.");
         }
     }
     display->messageBoxClosed(box.id);

@@ -72,6 +72,15 @@ void Window::setStatus(std::size_t section, std::string text) {
 }
 
 void Window::setFocus(int control) {
+    ++m_focusSet;
+    if (m_focus == control) {
+        windowChanged();
+        return;
+    }
+    followFocus(control);
+}
+
+void Window::followFocus(int control) {
     if (m_focus == control)
         return;
     m_focus = control;
@@ -82,6 +91,31 @@ void Window::setFocus(int control) {
         m_status[0] = c->message;
     }
     windowChanged();
+}
+
+void Window::setError(std::string error) {
+    if (m_error == error)
+        return;
+    m_error = std::move(error);
+    windowChanged();
+}
+
+void Window::refuse(int control, std::string_view reason) {
+    ++m_refusals;
+    setError(std::string(reason));
+    if (m_display)
+        m_display->inputRefused(m_id, control, reason);
+}
+
+void Window::refuse(Display* display, std::uint64_t id, int control, std::string_view reason) {
+    for (Window* window : WindowStack::windows()) {
+        if (window->id() == id) {
+            window->refuse(control, reason);
+            return;
+        }
+    }
+    if (display)
+        display->inputRefused(id, control, reason);
 }
 
 void Window::alert(int key) {
@@ -196,6 +230,10 @@ void Window::setNeighbours(int control, std::vector<std::vector<std::string>> be
         changed(*c);
 }
 
+void Window::setLocatorEntry(int list, int entry) {
+    setMember(list, &Control::locatorEntry, entry);
+}
+
 void Window::withdraw(int control, ListAction action) {
     if (const Control* c = this->control(control))
         setListActions(control,
@@ -206,8 +244,19 @@ void Window::refresh(int control, bool force) {
     Control* c = mutableControl(control);
     if (!c)
         return;
-    bool different = c->field && assign(c->value, ControlValue::display(*c));
-    if (different || force)
+    if (!c->field) {
+        if (force)
+            changed(*c);
+        return;
+    }
+    std::string shown = ControlValue::display(*c);
+    if (!c->refusal.empty() && !force && shown == c->refusedOver)
+        return;
+    bool const wasRefused = !c->refusal.empty();
+    c->refusal.clear();
+    c->refusedOver.clear();
+    bool const different = assign(c->value, std::move(shown));
+    if (different || wasRefused || force)
         changed(*c);
 }
 
@@ -220,13 +269,29 @@ Result<void> Window::store(int control, std::string_view text) {
     Control* c = mutableControl(control);
     if (!c)
         return refused("El control no existe.");
-    if (auto stored = ControlValue::store(*c, text); !stored)
+    if (auto stored = ControlValue::store(*c, text); !stored) {
+        c->refusedOver = ControlValue::display(*c);
+        c->value = std::string(text);
+        c->refusal = stored.error().text;
+        changed(*c);
         return stored;
+    }
     // A bound control shows its field as the picture formats it ("5.3.26" shows as "05.03.26").
     std::string shown = c->field ? ControlValue::display(*c) : std::string(text);
-    if (assign(c->value, std::move(shown)))
+    bool const wasRefused = !c->refusal.empty();
+    c->refusal.clear();
+    c->refusedOver.clear();
+    if (assign(c->value, std::move(shown)) || wasRefused)
         changed(*c);
     return {};
+}
+
+int Window::firstRefused() const {
+    for (const Control& control : m_definition.controls) {
+        if (!control.refusal.empty() && visible(control.number))
+            return control.number;
+    }
+    return 0;
 }
 
 bool Window::visible(int control) const {

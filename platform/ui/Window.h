@@ -53,7 +53,26 @@ public:
     void setStatus(std::size_t section, std::string text);
 
     int focus() const { return m_focus; }
+    // The program puts the focus on `control`; a display moves it there even when the user has
+    // gone on meanwhile. focusSet() counts these moves.
     void setFocus(int control);
+    // The focus follows the user: the control the user worked in has it, and the display need not
+    // move it there (the user may already be further on).
+    void followFocus(int control);
+    std::uint64_t focusSet() const { return m_focusSet; }
+
+    // Why the window's last input from the user was refused, for its status bar; empty once the
+    // window took a later input. Spanish, UTF-8 like every error text.
+    const std::string& error() const { return m_error; }
+    void setError(std::string error);
+    // Refuses the user's input to `control`: the window's error says why, and the display hears of
+    // it.
+    void refuse(int control, std::string_view reason);
+    // How many inputs were refused so far.
+    std::uint64_t refusals() const { return m_refusals; }
+    // Refuses input meant for the window `id` of this thread, or tells the display alone when this
+    // thread shows no such window.
+    static void refuse(Display* display, std::uint64_t id, int control, std::string_view reason);
 
     const std::set<int>& alerts() const { return m_alerts; }
     void alert(int key);
@@ -101,14 +120,19 @@ public:
     void setListActions(int control, std::uint8_t actions);
     void setPopup(int control, std::vector<std::string> items);
     void withdraw(int control, ListAction action);
+    void setLocatorEntry(int list, int entry);
 
-    // Shows the field's value in the control again (after the program changed the field); `force`
-    // tells the display even if the value seems unchanged, to undo what the user typed there.
+    // Shows the field's value in the control again (after the program changed the field). A control
+    // that keeps text its field refused goes on showing it until the field changes; `force` shows
+    // the field whatever the control holds, undoing what the user typed there.
     void refresh(int control, bool force = false);
     void refreshAll();
-    // Reads `text` into the control's field and shows the result; on failure the field and the
-    // control keep their values.
+    // Reads `text` into the control's field and shows the result. On failure the field keeps its
+    // value and the control shows `text`, marked refused (Control::refusal), so that the screen
+    // never claims the field holds what it does not.
     Result<void> store(int control, std::string_view text);
+    // The first control the user can see that shows text its field refused, 0 for none.
+    int firstRefused() const;
 
     // Whether the user can see the control: neither it nor what holds it is hidden, and every tab
     // it lies on is its sheet's chosen tab.
@@ -139,7 +163,10 @@ private:
     Geometry m_geometry;
     std::vector<std::string> m_status;
     int m_focus = 0;
+    std::uint64_t m_focusSet = 0;
+    std::uint64_t m_refusals = 0;
     std::set<int> m_alerts;
+    std::string m_error;
     bool m_shown = false;
     Display* m_display = nullptr;
     int m_batching = 0;

@@ -125,6 +125,15 @@ Level WindowManager::takeAccepted() {
 }
 
 Level WindowManager::takeCompleted() {
+    // An entry still showing text its field refused would be stored as the field holds it, which is
+    // not what the screen says: the form waits until it is corrected.
+    if (request == Request::Insert || request == Request::Change) {
+        if (int const refused = m_window->firstRefused(); refused != 0) {
+            m_window->setFocus(refused);
+            m_window->refuse(refused, m_window->control(refused)->refusal);
+            return Level::Notify;
+        }
+    }
     update();
     switch (request) {
     case Request::Insert:
@@ -207,10 +216,9 @@ Level WindowManager::takeNotify() {
 }
 
 Level WindowManager::takeRejected() {
-    restoreField(accepted());
+    // The entry keeps what the user typed, marked refused, and the focus, until it is corrected.
     m_window->setFocus(accepted());
-    if (Display* display = m_window->display())
-        display->inputRefused(m_window->id(), accepted(), m_rejection);
+    m_window->refuse(accepted(), m_rejection);
     return Level::Benign;
 }
 
@@ -227,7 +235,7 @@ Level WindowManager::takeWindowEvent() {
 
 Level WindowManager::update() {
     for (const Control& control : m_window->controls()) {
-        if (control.field && takesText(control.kind) && !control.readOnly)
+        if (control.field && takesText(control.kind) && !control.readOnly && control.refusal.empty())
             // The shown value came from the field or was read into it already, so it always fits.
             (void)ControlValue::store(control, control.value);
     }
@@ -299,21 +307,22 @@ void WindowManager::dispatch(Event event) {
                 display->inputTaken(window, input);
         }
     } const taken{display, event.target, event.internal ? 0 : event.input};
-    auto refuse = [&](std::string_view reason) {
-        if (display && !event.internal)
-            display->inputRefused(event.target, event.control, reason);
-    };
-    // Windows on one thread are modal: what is meant for another window waits for nobody.
+    // Windows on one thread are modal: what is meant for another window waits for nobody. The focus
+    // moving in a window that a later one covers is no fault of the user's and is not reported: a
+    // browser may move it before it hears that a lookup opened over the window.
     if (event.target != m_window->id() || WindowStack::top() != m_window) {
-        refuse("La ventana no está activa.");
+        if (!event.internal && event.kind != EventKind::Selected)
+            Window::refuse(display, event.target, event.control, "La ventana no está activa.");
         return;
     }
     if (!event.internal) {
         if (auto admitted = m_window->admit(event); !admitted) {
-            refuse(admitted.error().text);
+            m_window->refuse(event.control, admitted.error().text);
             return;
         }
     }
+    bool const fromUser = !event.internal;
+    std::uint64_t const refusalsBefore = m_window->refusals();
     m_event = std::move(event);
     switch (m_event.kind) {
     case EventKind::Accepted:
@@ -326,7 +335,7 @@ void WindowManager::dispatch(Event event) {
         }
         if (const Control* control = m_window->control(m_event.control);
             control && control->kind != ControlKind::Item)
-            m_window->setFocus(m_event.control);
+            m_window->followFocus(m_event.control);
         break;
     case EventKind::NewSelection:
         m_window->setSelected(m_event.control, m_event.row);
@@ -347,6 +356,10 @@ void WindowManager::dispatch(Event event) {
     // read again.
     if (!m_response && m_window->shown())
         reset(false);
+    // An error in the status bar is about the input that caused it: one taken without a refusal
+    // clears it.
+    if (fromUser && m_window->refusals() == refusalsBefore)
+        m_window->setError({});
 }
 
 Level WindowManager::checkRequired() {

@@ -194,6 +194,8 @@ void ScriptedUser::snapshot(const platform::ui::Window& window) {
     for (const std::string& section : window.statusBar())
         view.statusBar.push_back(cp1252ToUtf8(section));
     view.focus = window.focus();
+    view.focusSet = window.focusSet();
+    view.error = window.error();
     view.alerts = window.alerts();
     view.controls.clear();
     for (const platform::ui::Control& control : window.controls()) {
@@ -217,6 +219,8 @@ void ScriptedUser::snapshot(const platform::ui::Window& window) {
         c.lastRows = utf8Rows(control.lastRows);
         c.selected = control.selected;
         c.listActions = control.listActions;
+        c.refusal = control.refusal;
+        c.locatorEntry = control.locatorEntry;
         for (const std::string& item : control.popup)
             c.popup.push_back(cp1252ToUtf8(item));
         view.controls.push_back(std::move(c));

@@ -32,6 +32,8 @@ struct ControlView {
     int selected = 0; // highlighted row (from 1) of a list; chosen tab's number of a sheet
     std::uint8_t listActions = 0;
     std::vector<std::string> popup; // a list's context menu items
+    std::string refusal;            // why the field refused the text the control shows
+    int locatorEntry = 0;           // a list: the entry its locator reads
 };
 
 // A window as the user sees it.
@@ -42,6 +44,8 @@ struct WindowView {
     platform::ui::Geometry geometry;
     std::vector<std::string> statusBar;
     int focus = 0;
+    std::uint64_t focusSet = 0; // how often the program put the focus somewhere
+    std::string error;          // why the window's last input was refused
     std::set<int> alerts;
     std::vector<ControlView> controls;
 

@@ -79,7 +79,8 @@ TEST_F(WebDisplayTest, OpeningSendsTheWholeWindowInUtf8) {
     const json& entry = w["controls"][number("?TST:CODIGO") - 1];
     EXPECT_EQ(entry["kind"], "entry");
     EXPECT_EQ(entry["value"], "AB");
-    EXPECT_EQ(entry["max"], 5);
+    EXPECT_EQ(entry["max"], 4) << "the characters the field holds, not its bytes";
+    EXPECT_EQ(entry["refused"], "");
     EXPECT_TRUE(entry["visible"]);
     EXPECT_FALSE(w["controls"][number("?TST:OTRO") - 1]["visible"]) << "the second tab is not chosen";
     EXPECT_FALSE(w["controls"][number("?Oculto") - 1]["visible"]);

@@ -86,6 +86,40 @@ TEST_F(FormCompletion, InsertWritesTheRecordAndCompletes) {
     EXPECT_EQ(date, (StoredDate{5, 3, 2026}));
 }
 
+TEST_F(FormCompletion, AcceptingWithARefusedEntryStoresNothingUntilItIsCorrected) {
+    // Each entry in turn holds what its field refused while the others are good: the key too
+    // long for its field (it would be stored blank), a date and an amount that are no such thing.
+    struct Case {
+        const char* control;
+        const char* refused;
+        const char* corrected;
+        const char* code; // the record's code once corrected
+    };
+    for (const Case& c :
+         {Case{"?TST:CODIGO", "H2ABCDEF", "H2", "H2"}, Case{"?TST:FECHA", "31.02.2026", "1.3.2026", "F1"},
+          Case{"?TST:IMPORTE", "abc", "12,5", "I1"}}) {
+        SCOPED_TRACE(c.control);
+        ScriptedRun run = start(Request::Insert);
+        if (std::string_view(c.control) != "?TST:CODIGO")
+            run.type("?TST:CODIGO", c.code);
+        run.type(c.control, c.refused);
+        ASSERT_EQ(run.takeRefusals().size(), 1u);
+        run.focus("?TST:NOTAS");
+        run.press("?OK");
+        auto refusals = run.takeRefusals();
+        ASSERT_EQ(refusals.size(), 1u) << "Aceptar is refused too";
+        EXPECT_EQ(run.top().focusName(), c.control) << "the focus goes back to the refused entry";
+        EXPECT_EQ(run.top().error, refusals[0]) << "with its message shown again";
+        EXPECT_EQ(run.top().control(c.control).value, c.refused) << "the screen keeps what was typed";
+        EXPECT_FALSE(stored(c.code)) << "nothing was stored";
+        EXPECT_FALSE(stored("")) << "least of all a record with a blank key";
+        run.type(c.control, c.corrected);
+        run.press("?OK");
+        ASSERT_EQ(run.finish(), Response::Completed);
+        EXPECT_TRUE(stored(c.code));
+    }
+}
+
 TEST_F(FormCompletion, AFailedWriteIsReportedAndLeavesTheFormOpen) {
     ScriptedRun first = start(Request::Insert);
     first.type("?TST:CODIGO", "A1");

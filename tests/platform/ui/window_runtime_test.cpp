@@ -67,23 +67,42 @@ TEST_F(WindowRuntime, AcceptedEntriesGoThroughTheirPicture) {
     EXPECT_EQ(status(run), "aceptado ?TST:IMPORTE");
     EXPECT_TRUE(run.takeRefusals().empty());
 
+    // A refused entry keeps showing what was typed, marked refused, and keeps the focus; its field
+    // keeps its value (checked on the window's thread above) and the window's error says why until
+    // the next input is taken.
     struct Bad {
         const char* control;
         const char* text;
         const char* reason;
-        const char* kept;
     };
     for (const Bad& bad :
-         {Bad{"?TST:FECHA", "31.02.2026", "no es una fecha válida", "05.03.2026"},
-          Bad{"?TST:IMPORTE", "abc", "no es un número", "1.234,50"}, Bad{"?TST:CODIGO", "ABCDE", "", "AB"}}) {
+         {Bad{"?TST:FECHA", "31.02.2026", "no es una fecha válida"},
+          Bad{"?TST:IMPORTE", "abc", "no es un número"}, Bad{"?TST:CODIGO", "ABCDE", "caben 4"}}) {
         SCOPED_TRACE(bad.text);
         run.type(bad.control, bad.text);
         auto refusals = run.takeRefusals();
         ASSERT_EQ(refusals.size(), 1u);
         EXPECT_THAT(refusals[0], HasSubstr(bad.reason));
-        EXPECT_EQ(run.top().control(bad.control).value, bad.kept);
+        auto shown = run.top();
+        EXPECT_EQ(shown.control(bad.control).value, bad.text);
+        EXPECT_THAT(shown.control(bad.control).refusal, HasSubstr(bad.reason));
+        EXPECT_EQ(shown.focusName(), bad.control);
+        EXPECT_THAT(shown.error, HasSubstr(bad.reason));
         EXPECT_EQ(status(run), "aceptado ?TST:IMPORTE") << "a refused entry is not accepted";
     }
+    // Taken input clears the window's error, not the marks of entries still refused; correcting an
+    // entry clears its mark.
+    run.focus("?TST:NOTAS");
+    EXPECT_EQ(run.top().error, "");
+    EXPECT_NE(run.top().control("?TST:FECHA").refusal, "");
+    for (auto [control, text, shown] :
+         {std::tuple{"?TST:FECHA", "5.3.2026", "05.03.2026"},
+          std::tuple{"?TST:IMPORTE", "1.234,5", "1.234,50"}, std::tuple{"?TST:CODIGO", "AB", "AB"}}) {
+        run.type(control, text);
+        EXPECT_EQ(run.top().control(control).value, shown);
+        EXPECT_EQ(run.top().control(control).refusal, "");
+    }
+    EXPECT_TRUE(run.takeRefusals().empty());
     run.close();
     EXPECT_EQ(run.finish(), Response::Cancelled);
 }
@@ -94,7 +113,9 @@ TEST_F(WindowRuntime, MultiLineTextTakesNineThousandCharacters) {
     EXPECT_EQ(run.top().control("?TST:NOTAS").value.size(), 9000u);
     run.type("?TST:NOTAS", std::string(9001, 'y'));
     EXPECT_EQ(run.takeRefusals().size(), 1u);
-    EXPECT_EQ(run.top().control("?TST:NOTAS").value, std::string(9000, 'x'));
+    EXPECT_NE(run.top().control("?TST:NOTAS").refusal, "");
+    run.type("?TST:NOTAS", std::string(9000, 'x'));
+    EXPECT_EQ(run.top().control("?TST:NOTAS").refusal, "");
     run.close();
     run.finish();
 }
