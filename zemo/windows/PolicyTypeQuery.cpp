@@ -1,6 +1,10 @@
 #include "zemo/windows/PolicyTypeQuery.h"
 
 #include "libs/tarv/Keys.h"
+#include "libs/tarv/Records.h"
+#include "libs/tarv/RequestGlobals.h"
+
+#include <utility>
 
 namespace ZEMO {
 
@@ -36,6 +40,17 @@ PolicyTypeQuery::PolicyTypeQuery(platform::ui::Window& window, ProcedureLocals& 
                                  std::span<const std::unique_ptr<platform::data::ViewManager>> views,
                                  const WindowContext& context, std::function<void()> typeLookup)
     : QueryWindow(window, locals, views, context, setup,
-                  {.button = "?SelectTPZ", .procedure = std::move(typeLookup)}) {}
+                  {.button = "?SelectTPZ", .procedure = keepTypeUnlessChosen(std::move(typeLookup))}) {}
+
+std::function<void()> PolicyTypeQuery::keepTypeUnlessChosen(std::function<void()> typeLookup) {
+    // The list follows the current type record, which the lookup's own list moves while the user
+    // browses it: only a type chosen there changes the list; closing the lookup keeps the type.
+    return [typeLookup = std::move(typeLookup)] {
+        TARV::TPZRecord const kept = TPZ;
+        typeLookup();
+        if (GlobalResponse != platform::Response::Completed)
+            TPZ = kept;
+    };
+}
 
 } // namespace ZEMO

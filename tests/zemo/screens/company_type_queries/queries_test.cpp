@@ -134,18 +134,26 @@ TEST_P(Queries, TheSecondTabListsThePoliciesOfTheCodeChosenInTheLookup) {
     }
 }
 
-TEST_P(Queries, ClosingTheCompanyLookupWithoutChoosingKeepsTheCompany) {
-    ScriptedRun run = startCompanyQuery();
-    run.chooseTab("?TAB2");
-    choose(run, byCompany, 3);
-    EXPECT_EQ(policies(run.top()), (Rows{"P-02"}));
-    run.press("?SelectCSG");
-    run.highlight("?BROWSE:1", 1);
-    run.press("?Close");
-    ASSERT_EQ(run.top().caption, byCompany.caption);
-    EXPECT_EQ(policies(run.top()), (Rows{"P-02"}));
-    run.press("?Close");
-    run.finish();
+TEST_P(Queries, ClosingTheLookupWithoutChoosingKeepsTheCode) {
+    // Inside the lookup the user moves to another row, whose record becomes current on the thread;
+    // closing it without choosing must not switch the list to that code.
+    for (const Query& query : {byCompany, byType}) {
+        SCOPED_TRACE(query.caption);
+        ScriptedRun run = (this->*query.start)(Request::None);
+        run.chooseTab("?TAB2");
+        choose(run, query, query.chosenRow);
+        EXPECT_EQ(policies(run.top()), query.chosenPolicies);
+        run.press(query.button);
+        run.highlight("?BROWSE:1", query.emptyRow);
+        run.press("?Close");
+        ASSERT_EQ(run.top().caption, query.caption);
+        EXPECT_EQ(policies(run.top()), query.chosenPolicies);
+        run.chooseTab("?TAB1");
+        run.chooseTab("?TAB2");
+        EXPECT_EQ(policies(run.top()), query.chosenPolicies) << "nor once the list reads again";
+        run.press("?Close");
+        run.finish();
+    }
 }
 
 } // namespace
