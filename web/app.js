@@ -90,6 +90,7 @@ class App {
       this.windows.get(message.id)?.update(message);
       break;
     case 'taken':
+      this.clearRefused();
       this.windows.get(message.window)?.taken?.(message.seq);
       break;
     case 'closed':
@@ -105,7 +106,9 @@ class App {
       this.arrange();
       break;
     case 'refused':
-      this.refused(message.reason);
+      // A window shown here says in its own status bar why it refused (its `error`); the frame's
+      // status bar tells of input that reached no window.
+      if (!this.windows.has(message.window)) this.refused(message.reason);
       break;
     case 'standard':
       this.help.act(message);
@@ -134,7 +137,19 @@ class App {
     const first = status.firstChild || status.appendChild(document.createElement('span'));
     first.textContent = reason;
     first.classList.add('refused');
-    setTimeout(() => first.classList.remove('refused'), 3000);
+    this.refusedShown = first;
+  }
+
+  // Input taken since: the frame's status bar no longer tells of the refusal.
+  clearRefused() {
+    if (!this.refusedShown) return;
+    const shown = this.refusedShown;
+    this.refusedShown = null;
+    if (!shown.isConnected) return;
+    shown.classList.remove('refused');
+    const frame = [...this.windows.values()].find((w) => w.state.frame);
+    if (frame) frame.refresh();
+    else shown.textContent = '';
   }
 
   // Brings a window to the front with the other windows of its thread, the modal ones over their

@@ -119,7 +119,7 @@ export class FrameView {
   }
 
   update(changes) {
-    for (const key of ['caption', 'status', 'focus', 'alerts']) if (key in changes) this.state[key] = changes[key];
+    for (const key of ['caption', 'status', 'focus', 'alerts', 'error']) if (key in changes) this.state[key] = changes[key];
     for (const change of changes.controls || []) {
       const entry = this.items.get(change.number);
       if (!entry) continue;
@@ -141,6 +141,11 @@ export class FrameView {
     sections.forEach((text, i) => {
       const span = document.createElement('span');
       span.textContent = text;
+      // Why the frame's last input was refused, until it takes another.
+      if (i === 0 && this.state.error) {
+        span.textContent = this.state.error;
+        span.classList.add('refused');
+      }
       if (widths[i] > 0) { span.className = 'fixed'; span.style.width = `${widths[i] * 1.6}px`; }
       this.statusbar.append(span);
     });

@@ -7,7 +7,7 @@
 // shows the server's rows again. So a late answer to an earlier key never puts the highlight back,
 // and the server has the last word.
 import { Move, neighbours, predict } from './listmoves.js';
-import { Key, keyCode, unitX } from './text.js';
+import { Key, characterKey, typedCharacter, unitX } from './text.js';
 
 const align = { L: 'left', R: 'right', C: 'center', D: 'right' };
 
@@ -222,15 +222,28 @@ export class ListView {
       const [bit, action] = edits[event.key];
       if (this.state.actions & bit) {
         event.preventDefault();
-        this.win.send({ type: 'action', control: this.number, action });
+        this.win.sendNumbered({ type: 'action', control: this.number, action });
       }
       return;
     }
-    // Typed characters move the list's step locator, when the window alerts them.
-    if (event.key.length === 1 && !event.altKey && !event.ctrlKey && this.win.alerted(keyCode(event))) {
+    const typed = typedCharacter(event);
+    if (typed) {
       event.preventDefault();
-      this.move(keyCode(event), null);
+      this.typeToLocator(typed);
     }
+  }
+
+  // A character typed on the list is text for its locator, never a key: it goes into the entry of
+  // an entry locator (which takes the focus, so that the rest of the typing follows it), or to a
+  // step locator as the character's own code.
+  typeToLocator(character) {
+    const entry = this.state.locator ? this.win.controls.get(this.state.locator) : null;
+    if (entry) {
+      this.win.typeInto(entry, character);
+      return;
+    }
+    const step = characterKey(character);
+    if (step && this.win.alerted(step)) this.numbered({ type: 'key', control: this.number, key: step });
   }
 
   wheel(event) {

@@ -53,18 +53,48 @@ export const buttonLabels = {
   ok: '&Aceptar', yes: '&Sí', no: '&No', cancel: '&Cancelar', abort: 'A&nular', retry: '&Reintentar', ignore: '&Omitir',
 };
 
-// Key codes the windows alert: the key's base code plus the held modifiers.
+// Two kinds of input come from the keyboard. A key (a navigation or edit key, Enter, Esc, an F-key,
+// or a letter or digit held with Alt or Ctrl) goes to the window as its key code: the key's base
+// code plus the held modifiers. A printable character typed without Alt or Ctrl is text: it goes
+// into an entry, or to a list's locator; it never is a key, even where its character code equals
+// a key's ("-" is 45 like Insert, "(" 40 like Down).
 export const Key = {
   MouseLeft2: 5, Enter: 13, Esc: 27, PageUp: 33, PageDown: 34, End: 35, Home: 36, Up: 38, Down: 40,
-  Shift: 0x100, Ctrl: 0x200, Alt: 0x400, F1: 112,
+  Insert: 45, Delete: 46, Shift: 0x100, Ctrl: 0x200, Alt: 0x400, Character: 0x800, F1: 112,
 };
+const namedKeys = { Enter: 13, Escape: 27, PageUp: 33, PageDown: 34, End: 35, Home: 36, ArrowLeft: 37, ArrowUp: 38,
+  ArrowRight: 39, ArrowDown: 40, Insert: 45, Delete: 46 };
+
+// The key code of a key press, or 0 when it is a typed character or a key the windows do not know.
 export function keyCode(event) {
   let base = 0;
-  const named = { Enter: 13, Escape: 27, PageUp: 33, PageDown: 34, End: 35, Home: 36, ArrowLeft: 37, ArrowUp: 38,
-    ArrowRight: 39, ArrowDown: 40, Insert: 45, Delete: 46 };
-  if (event.key in named) base = named[event.key];
+  if (event.key in namedKeys) base = namedKeys[event.key];
   else if (/^F([1-9]|1[0-2])$/.test(event.key)) base = Key.F1 + Number(event.key.slice(1)) - 1;
-  else if (event.key.length === 1) base = event.key.toUpperCase().charCodeAt(0);
+  else if (event.key.length === 1 && (event.altKey || event.ctrlKey) && /^[a-z0-9]$/i.test(event.key)) {
+    base = event.key.toUpperCase().charCodeAt(0);
+  }
   if (!base) return 0;
   return base + (event.shiftKey ? Key.Shift : 0) + (event.ctrlKey ? Key.Ctrl : 0) + (event.altKey ? Key.Alt : 0);
+}
+
+// The character a key press types, or '' when it types none (a key, or Alt or Ctrl held).
+export function typedCharacter(event) {
+  if (event.altKey || event.ctrlKey || event.metaKey) return '';
+  return [...event.key].length === 1 ? event.key : '';
+}
+
+// The Windows-1252 code of a character, or -1 when that code page cannot hold it.
+const cp1252High = '€\u0081‚ƒ„…†‡ˆ‰Š‹Œ\u008dŽ\u008f\u0090‘’“”•–—˜™š›œ\u009džŸ';
+export function cp1252Code(character) {
+  const code = character.codePointAt(0);
+  if (code < 0x80 || (code >= 0xa0 && code <= 0xff)) return code;
+  const high = cp1252High.indexOf(character);
+  return high >= 0 && !'\u0081\u008d\u008f\u0090\u009d'.includes(character) ? 0x80 + high : -1;
+}
+
+// What a step locator answers: the character's code after Key.Character; 0 for a character the
+// code page cannot hold.
+export function characterKey(character) {
+  const code = cp1252Code(character);
+  return code >= 0x20 ? Key.Character + code : 0;
 }

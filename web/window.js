@@ -1,6 +1,7 @@
 // A child window inside the frame page: its title bar (movable), its controls at their geometry and
 // its status bar. It shows what the server sends and reports what the user does; the server decides
 // whether that input is taken.
+import { EntryText } from './entrytext.js';
 import { ListView } from './list.js';
 import { Key, accelerator, iconUrl, keyCode, plainLabel, px, setLabel, unitX, unitY } from './text.js';
 
@@ -30,6 +31,12 @@ export class ChildWindow {
     this.body.className = 'body';
     this.status = document.createElement('div');
     this.status.className = 'winstatus';
+    // Input the session has not taken yet: the newest number sent, and a focus move the user made
+    // meanwhile, told to the session once it has taken the rest. `focusSet` is the session's count
+    // of the focus moves its program made, as it was when the oldest pending input was sent.
+    this.pending = 0;
+    this.wantFocus = 0;
+    this.focusSetBefore = state.focusSet ?? 0;
     const blocker = document.createElement('div');
     blocker.className = 'blocker';
     this.element.append(this.title, this.body, this.status, blocker);
@@ -48,11 +55,27 @@ export class ChildWindow {
   // number, or 0 when it could not be sent.
   sendNumbered(message) {
     const seq = this.app.nextSeq();
-    return this.send({ ...message, seq }) ? seq : 0;
+    if (!this.send({ ...message, seq })) return 0;
+    if (!this.pending) this.focusSetBefore = this.state.focusSet ?? 0;
+    this.pending = seq;
+    return seq;
   }
 
+  // The session took input `seq`. Once it is the newest, the screen is the session's again: every
+  // entry shows its value, and the focus is where the session's program put it, or else where the
+  // user went meanwhile, which the session now hears of.
   taken(seq) {
     for (const entry of this.controls.values()) entry.list?.taken(seq);
+    if (!this.pending || seq < this.pending) return;
+    this.pending = 0;
+    for (const entry of this.controls.values()) if (entry.text) this.showValue(entry);
+    const wanted = this.wantFocus;
+    this.wantFocus = 0;
+    if ((this.state.focusSet ?? 0) !== this.focusSetBefore || !wanted) {
+      if (this.app.isActive(this)) this.focusControl(this.state.focus);
+    } else {
+      this.sendFocus(wanted);
+    }
   }
 
   // Puts the window at `at` (dialog units), always inside the desktop. A window with no place of
@@ -82,12 +105,28 @@ export class ChildWindow {
     else if (code === Key.MouseLeft2) this.pressDefault(control);
   }
 
+  // The user put the focus on a control. While earlier input is pending, the session may yet move
+  // the focus itself (back to an entry whose lookup was cancelled): the move waits until then.
   focused(number) {
-    if (this.state.focus !== number) {
-      this.state.focus = number;
-      this.send({ type: 'focus', control: number });
-    }
+    if (this.pending) this.wantFocus = number;
+    else this.sendFocus(number);
   }
+
+  sendFocus(number) {
+    if (this.state.focus !== number) this.sendNumbered({ type: 'focus', control: number });
+  }
+
+  // A character typed on a list whose locator has this entry: the entry takes the focus and starts
+  // a new search with it.
+  typeInto(entry, character) {
+    const c = entry.state;
+    const el = entry.element;
+    if (!entry.text || !c.visible || !c.enabled || c.readOnly) return;
+    el.focus();
+    el.value = el.maxLength > 0 ? character.slice(0, el.maxLength) : character;
+    entry.typed = true;
+  }
+
 
   add(c) {
     let element;
@@ -126,11 +165,16 @@ export class ChildWindow {
     case 'text':
       element = document.createElement(c.kind === 'text' ? 'textarea' : 'input');
       element.className = 'ctl';
-      if (c.kind === 'text' && c.max > 0) element.maxLength = c.max;
-      entry.sent = c.value;
+      // The entry holds no more characters than its field.
+      if (c.max > 0) element.maxLength = c.max;
+      entry.text = new EntryText(c.value);
+      entry.refusal = document.createElement('span');
+      entry.refusal.className = 'refusal';
       element.addEventListener('focus', () => this.focused(c.number));
+      element.addEventListener('input', () => { entry.typed = true; });
       element.addEventListener('change', () => this.commit(entry));
       if (c.kind === 'entry') selectOnFocus(element, () => entry.state.locates > 0);
+      element.addEventListener('blur', () => { if (entry.typed) this.commit(entry); });
       break;
     case 'check':
       element = document.createElement('input');
@@ -142,7 +186,7 @@ export class ChildWindow {
       element = document.createElement('button');
       element.type = 'button';
       element.className = 'ctl';
-      element.addEventListener('click', () => this.send({ type: 'accept', control: c.number }));
+      element.addEventListener('click', () => this.sendNumbered({ type: 'accept', control: c.number }));
       element.addEventListener('focus', () => this.focused(c.number));
       break;
     }
@@ -165,6 +209,11 @@ export class ChildWindow {
       if (w) element.style.width = px(w, unitX);
       if (h) element.style.height = px(h, unitY);
       this.body.append(element);
+      if (entry.refusal) {
+        entry.refusal.style.left = px(x, unitX);
+        entry.refusal.style.top = `${Math.round((y + (h || 10)) * unitY)}px`;
+        this.body.append(entry.refusal);
+      }
     }
     if (c.tip) element.title = c.tip;
     this.controls.set(c.number, entry);
@@ -193,9 +242,15 @@ export class ChildWindow {
       break;
     case 'entry':
     case 'text':
-      if (document.activeElement !== el || el.value === entry.sent) el.value = c.value;
-      entry.sent = c.value;
+      this.showValue(entry);
       el.readOnly = c.readOnly;
+      if (c.max > 0 && el.maxLength !== c.max) el.maxLength = c.max;
+      // Text its field refused stays on screen, marked, with the reason beside it, until corrected.
+      el.classList.toggle('refused', Boolean(c.refused));
+      el.setAttribute('aria-invalid', String(Boolean(c.refused)));
+      entry.refusal.textContent = c.refused || '';
+      entry.refusal.hidden = !c.refused || !c.visible;
+      el.title = c.refused || c.tip || '';
       break;
     case 'check':
       el.checked = c.value !== '' && c.value !== '0';
@@ -222,16 +277,24 @@ export class ChildWindow {
     if ('disabled' in el) el.disabled = !c.enabled;
   }
 
+  showValue(entry) {
+    const el = entry.element;
+    const shown = entry.text.received(entry.state.value, el.value, document.activeElement === el);
+    if (el.value !== shown) el.value = shown;
+  }
+
   // Sends what the user typed once they leave the field (or press Enter in it).
   commit(entry) {
     const el = entry.element;
-    if (el.value === entry.sent) return;
-    entry.sent = el.value;
-    this.send({ type: 'accept', control: entry.state.number, value: el.value });
+    const typed = entry.typed;
+    entry.typed = false;
+    // A locator's entry sends what was typed there even when it is unchanged: it positions again.
+    const value = entry.text.left(el.value, typed && entry.state.locates > 0);
+    if (value !== null) this.sendNumbered({ type: 'accept', control: entry.state.number, value });
   }
 
   update(changes) {
-    for (const key of ['caption', 'status', 'focus', 'alerts', 'statusWidths', 'at']) {
+    for (const key of ['caption', 'status', 'focus', 'focusSet', 'error', 'alerts', 'statusWidths', 'at']) {
       if (key in changes) this.state[key] = changes[key];
     }
     if ('at' in changes && !this.dragging) this.place(changes.at);
@@ -260,12 +323,26 @@ export class ChildWindow {
     const widths = this.state.statusWidths || [];
     (this.state.status || []).forEach((text, i) => {
       const span = document.createElement('span');
-      span.textContent = text;
+      // Why the window's last input was refused stands in the first section until it takes another.
+      if (i === 0 && this.state.error) {
+        span.textContent = this.state.error;
+        span.className = 'refused';
+      } else {
+        span.textContent = text;
+      }
       if (widths[i] > 0) span.style.width = px(widths[i], unitX);
       else span.style.flex = '1';
       this.status.append(span);
     });
-    if (focusChanged && this.app.isActive(this)) this.focusControl(this.state.focus);
+    if (this.state.error && !(this.state.status || []).length) {
+      const span = document.createElement('span');
+      span.textContent = this.state.error;
+      span.className = 'refused';
+      span.style.flex = '1';
+      this.status.append(span);
+    }
+    // While input is pending the session may still move the focus: taken() puts it in place.
+    if (focusChanged && !this.pending && this.app.isActive(this)) this.focusControl(this.state.focus);
   }
 
   focusControl(number) {
@@ -290,7 +367,7 @@ export class ChildWindow {
     for (const name of names) {
       const button = this.visibleEnabled((c) => c.kind === 'button' && c.name.toLowerCase() === name);
       if (button) {
-        this.send({ type: 'accept', control: button.state.number });
+        this.sendNumbered({ type: 'accept', control: button.state.number });
         return true;
       }
     }
@@ -354,12 +431,14 @@ export class ChildWindow {
     if (event.key === 'Enter' && !event.altKey && !(target instanceof HTMLTextAreaElement) && !(target instanceof HTMLButtonElement)) {
       event.preventDefault();
       if (entry && (entry.state.kind === 'entry')) this.commit(entry);
-      this.pressDefault(entry?.state.number);
+      // Enter on a list is the list's key where the window alerts it (choose or change the row).
+      if (entry?.list && this.alerted(Key.Enter)) entry.list.move(Key.Enter, null);
+      else this.pressDefault(entry?.state.number);
       return;
     }
     if (event.key === 'Escape') {
       event.preventDefault();
-      if (entry && entry.state.kind === 'entry') target.value = entry.sent;
+      if (entry && entry.state.kind === 'entry') target.value = entry.state.value;
       if (!this.pressButton(['?cancel', '?close'])) this.send({ type: 'close' });
     }
   }

@@ -251,8 +251,9 @@ const failed = await run([
     const before = classes();
     await crafted({ type: 'accept', window: Number(await form.getAttribute('data-window')),
       control: Number(await key.getAttribute('data-control')), value: 'ZZZZ' });
-    await page.waitForSelector('#statusbar span.refused');
-    assert.match(await page.textContent('#statusbar span.refused'), /deshabilitado/);
+    // The refusal is the form's: its own status bar says why.
+    await form.locator('.winstatus span.refused').waitFor();
+    assert.match(await form.locator('.winstatus span.refused').textContent(), /deshabilitado/);
     await form.locator('button[data-name="?OK"]').click();
     await form.waitFor({ state: 'detached' });
     assert.equal(classes(), before);
@@ -267,11 +268,14 @@ const failed = await run([
     const before = classes();
     await crafted({ type: 'accept', window: Number(await win.getAttribute('data-window')),
       control: Number(await remove.getAttribute('data-control')) });
-    await page.waitForSelector('#statusbar span.refused');
-    assert.match(await page.textContent('#statusbar span.refused'), /no está visible/);
+    const refusal = win.locator('.winstatus span.refused');
+    await refusal.waitFor();
+    assert.match(await refusal.textContent(), /no está visible/);
     await crafted({ type: 'action', window: Number(await win.getAttribute('data-window')),
       control: Number(await win.locator('.list').getAttribute('data-control')), action: 'delete' });
-    await page.waitForFunction(() => /acción no está disponible/.test(document.querySelector('#statusbar span')?.textContent));
+    await page.waitForFunction((id) => /acción no está disponible/
+      .test(document.querySelector(`.window[data-window="${id}"] .winstatus span.refused`)?.textContent),
+    await win.getAttribute('data-window'));
     assert.equal(await page.locator('.window:has(input[data-name="?IND:DESCRIPCION"])').count(), 0);
     assert.equal(classes(), before);
     await closeWindow(win);
