@@ -5,7 +5,10 @@
 #include "libs/gax40/SecurityEditor.h"
 #include "libs/gax40/SheetWindow.h"
 #include "libs/tarv/SecurityGlobals.h"
+#include "platform/core/Cp1252.h"
+#include "platform/ui/MessageBox.h"
 
+#include <cctype>
 #include <sodium.h>
 #include <spdlog/spdlog.h>
 
@@ -14,6 +17,15 @@ namespace GAX40 {
 namespace {
 
 thread_local Rights threadRights;
+
+// Tells the user, who picked the screen, why nothing opens; the caller itself stays silent.
+void tellRefused(std::string_view procedure) {
+    std::string name(procedure);
+    for (char& c : name)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    platform::ui::MessageBox::show("No tiene autorizaci\xf3n para abrir la pantalla " + name + ".",
+                                   "Acceso denegado", platform::ui::MessageIcon::Exclamation);
+}
 
 void publish(Rights rights) {
     threadRights = rights;
@@ -50,8 +62,10 @@ std::uint8_t O_VERIFI(std::string_view user, std::string_view application, std::
         return 0;
     }
     if (!rights.value()) {
-        spdlog::info("GAX40: {} may not run {}", user, procedure);
+        spdlog::warn("GAX40: {} may not run {}", platform::cp1252ToUtf8(user),
+                     platform::cp1252ToUtf8(procedure));
         publish({});
+        tellRefused(procedure);
         return 0;
     }
     publish(*rights.value());

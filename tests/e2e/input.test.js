@@ -210,6 +210,23 @@ const failed = await run([
     await closeWindow(win);
     assert.equal(table('IND'), before);
   }],
+  ['a screen the user may not run says so in a message box, and the log tells of it', async () => {
+    await signOn('clases');
+    const before = table('POL');
+    await page.keyboard.press('Alt+g');
+    await page.keyboard.press('p');
+    const box = page.locator('.msgbox');
+    await box.waitFor();
+    assert.match(await box.locator('.text').textContent(), /No tiene autorización para abrir la pantalla QEL010/);
+    await page.keyboard.press('Enter');
+    await box.waitFor({ state: 'detached' });
+    assert.equal(await page.locator('.window').count(), 0, 'no screen opened');
+    assert.match(gateway.log.join(''), /clases may not run qel010/);
+    // The screen the user may run opens.
+    const win = await open('g', 'c', 'Clases de AEAx');
+    await closeWindow(win);
+    assert.equal(table('POL'), before);
+  }],
 ]);
 
 await chrome.close();

@@ -58,6 +58,12 @@ TEST_P(Gax40ServiceTest, StoredRightsAndRulesShapeTheWindow) {
 
     trace.clear();
     test_support::ScriptedRun refused = start({.service = &gax40, .procedure = "tst:999"});
+    // GAX40 tells the user why, naming the screen; the window never opens.
+    auto box = refused.messageBox();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->text, "No tiene autorización para abrir la pantalla TST:999.");
+    EXPECT_FALSE(refused.hasWindow());
+    refused.answerDefault();
     EXPECT_EQ(refused.finish(), Response::Cancelled);
     EXPECT_FALSE(trace.tablesOpened());
 }

@@ -216,13 +216,21 @@ TEST_P(FrameTest, AScreenThatOpensNothingLeavesTheFrameOpen) {
         const char* user;
         const char* item;
     };
-    // A screen refused by its access check, and one with no window yet.
+    // Screens their users may not run: the access check refuses them before any window opens.
     const Case cases[] = {{"beto", "?CONFIGURACIONITEM9"}, {"ana", "?CONFIGURACIONPOLIZAS"}};
     for (std::size_t n = 0; n < std::size(cases); ++n) {
         signOn(cases[n].user);
         frame.press(cases[n].item);
         ScriptedRun screenRun(user, screen(n));
         screenRun.waitIdle();
+        // GAX40 says why in a message box.
+        auto box = screenRun.messageBox();
+        EXPECT_TRUE(box) << cases[n].item;
+        if (box) {
+            EXPECT_NE(box->text.find("No tiene autorización"), std::string::npos) << box->text;
+            screenRun.answerDefault();
+            screenRun.waitIdle();
+        }
         EXPECT_TRUE(screenRun.finished()) << cases[n].item;
         EXPECT_FALSE(user.topWindow(screen(n).get())) << cases[n].item << ": opened a window";
     }
