@@ -66,8 +66,9 @@ const failed = await run([
     const id = Number(await win.getAttribute('data-window'));
     const number = Number(await select.getAttribute('data-control'));
     await page.evaluate(([window, control]) => globalThis.zemo.send({ type: 'accept', window, control }), [id, number]);
-    await page.waitForSelector('#statusbar span.refused');
-    assert.match(await page.textContent('#statusbar span.refused'), /no está visible/);
+    // The refusal is the window's own: its status bar says why.
+    await win.locator('.winstatus span.refused').waitFor();
+    assert.match(await win.locator('.winstatus span.refused').textContent(), /no está visible/);
     assert.equal(await win.count(), 1, 'the window is still open');
     await win.locator('button[data-name="?Close"]').click();
     await win.waitFor({ state: 'detached' });
