@@ -53,6 +53,31 @@ void addPolicyTotals(platform::data::ViewManager& view) {
 
 } // namespace
 
+platform::Result<ExpiryCounts> countExpiries(platform::StoredDate date) {
+    ExpiryCounts counts;
+    for (auto [band, into] : {std::pair{ExpiryBand::Within30, &counts.soon}, {ExpiryBand::Expired, &counts.expired}}) {
+        DateSpan span = bandDates(band, date);
+        platform::data::ViewManager policies(Access::POL.get());
+        policies.setOrder(Keys::POL::POLLLAVE1);
+        policies.addBound(0, Fields::POL::F_VENCE, Comparison::AtLeast, dateRef(span.from));
+        policies.addBound(0, Fields::POL::F_VENCE, Comparison::AtMost, dateRef(span.to));
+        auto counted = policies.count();
+        if (!counted)
+            return counted.error();
+        *into = counted.value();
+    }
+    return counts;
+}
+
+std::string expirySummary(const ExpiryCounts& counts) {
+    auto number = [](std::int64_t count) { return std::to_string(count); };
+    // Windows-1252: "\xF3" is "ó", "\xED" is "í".
+    std::string text = number(counts.soon) + (counts.soon == 1 ? " p\xF3liza vence" : " p\xF3lizas vencen") +
+                       " en los pr\xF3ximos 30 d\xED" + "as; " + number(counts.expired) +
+                       (counts.expired == 1 ? " vencida" : " vencidas");
+    return text;
+}
+
 ListViewSet expiryReportViews() {
     auto policies = std::make_unique<platform::data::ViewManager>(Access::POL.get());
     for (std::size_t field : {Fields::POL::NRO_POLIZA, Fields::POL::F_VENCE, Fields::POL::CORREDOR,

@@ -1,6 +1,11 @@
 #pragma once
 
+#include "platform/core/Result.h"
+#include "platform/core/StoredDate.h"
 #include "zemo/data/ListViews.h"
+
+#include <cstdint>
+#include <string>
 
 namespace ZEMO {
 
@@ -29,5 +34,15 @@ ListViewSet doubleCoverReportViews();
 // companies, CSG:CIA_SEGUROS, CSG:RAZON_SOCIAL, with the policies in force that name the company's
 // partner code, their machines and insured value.
 ListViewSet insuredValueReportViews();
+
+// How many policies expire on `date` or within the 30 days after it, and how many expired before
+// it; counted on the calling thread's POL over the expiry key.
+struct ExpiryCounts {
+    std::int64_t soon = 0;
+    std::int64_t expired = 0;
+};
+platform::Result<ExpiryCounts> countExpiries(platform::StoredDate date);
+// "3 pólizas vencen en los próximos 30 días; 2 vencidas", in Windows-1252 as screen texts are.
+std::string expirySummary(const ExpiryCounts& counts);
 
 } // namespace ZEMO

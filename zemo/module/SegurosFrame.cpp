@@ -1,5 +1,10 @@
 #include "zemo/module/SegurosFrame.h"
 
+#include "libs/tarv/Access.h"
+#include "platform/core/Dates.h"
+#include "platform/data/FileManager.h"
+#include "platform/ui/Window.h"
+#include "zemo/data/ReportViews.h"
 #include "zemo/module/Procedures.h"
 
 namespace ZEMO {
@@ -44,7 +49,19 @@ platform::Level SegurosFrame::init() {
     armSheetKey();
     restorePosition();
     setAlerts();
+    showExpiries();
     return platform::Level::Benign;
+}
+
+void SegurosFrame::showExpiries() {
+    // A count that cannot be read is reported by the table and leaves the status bar as it was;
+    // the frame opens all the same.
+    auto counts = countExpiries(platform::today());
+    if (!counts) {
+        Access::POL->report(counts.error());
+        return;
+    }
+    window().setStatus(1, expirySummary(counts.value()));
 }
 
 platform::Level SegurosFrame::takeAccepted() {

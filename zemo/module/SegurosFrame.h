@@ -17,6 +17,7 @@ struct MenuScreen {
 // top-level screen on a thread of its own and returns at once, without waiting for it or passing it
 // a request; the standard items (printer set-up, exit, help) are the platform's. The frame shows no
 // data and checks no access of its own: each screen checks when it opens. It answers Alt+F11 only.
+// On opening, its status bar tells how many policies expire within 30 days and how many expired.
 class SegurosFrame final : public ModuleWindow {
 public:
     // `start` runs a screen's procedure on a new thread; the module's starts it through the
@@ -34,6 +35,9 @@ public:
     static std::span<const MenuScreen> menuScreens();
 
 private:
+    // Says in the status bar how many policies expire within 30 days and how many have expired.
+    void showExpiries();
+
     std::span<const MenuScreen> m_screens;
     Starter m_start;
 };

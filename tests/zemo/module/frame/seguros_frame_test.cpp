@@ -3,10 +3,13 @@
 
 #include "TarvTest.h"
 #include "libs/gax40/SecurityStore.h"
+#include "libs/tarv/Access.h"
+#include "libs/tarv/Records.h"
 #include "libs/tarv/Library.h"
 #include "libs/tarv/RequestGlobals.h"
 #include "libs/tarv/SecurityGlobals.h"
 #include "moduleResources.h"
+#include "platform/core/Dates.h"
 #include "platform/ui/KeyCode.h"
 #include "platform/ui/ScreenThread.h"
 #include "tests/support/ScriptedRun.h"
@@ -17,6 +20,7 @@
 #include "zemo/module/Screens.h"
 #include "zemo/module/SegurosFrame.h"
 
+#include <cstdio>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <mutex>
@@ -139,6 +143,37 @@ TEST_P(FrameTest, TheMenuBarInOrderWithItsStandardItems) {
     frame.press("?EXIT");
     frame.finish();
     EXPECT_TRUE(ZEMO::Module::loaded().settings().Fetch("Seguros")) << "the position is kept under Seguros";
+}
+
+TEST_P(FrameTest, TheStatusBarTellsHowManyPoliciesExpireWithin30DaysAndHowManyHaveExpired) {
+    struct Case {
+        std::vector<int> expiries; // days from today; no value for a policy without an expiry date
+        const char* shown;
+    } const cases[] = {
+        {{}, "0 pólizas vencen en los próximos 30 días; 0 vencidas"},
+        {{0, 30, 31, -1, 0x7fff}, "2 pólizas vencen en los próximos 30 días; 1 vencida"},
+        {{0, 30, 31, -1, 0x7fff, 15, -400}, "3 pólizas vencen en los próximos 30 días; 2 vencidas"},
+    };
+    int added = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        for (std::size_t i = static_cast<std::size_t>(added); i < c.expiries.size(); ++i, ++added) {
+            Access::POL->primeRecord();
+            std::snprintf(POL.NRO_POLIZA, sizeof POL.NRO_POLIZA, "P-%d", added);
+            if (c.expiries[i] != 0x7fff)
+                POL.F_VENCE = fromDayCount(toDayCount(today()) + c.expiries[i]);
+            ASSERT_EQ(Access::POL->insert(), Level::Benign);
+        }
+        ScriptedRun frame = user.start([] {
+            ZEMO::SEGUROS();
+            return GlobalResponse;
+        });
+        const WindowView shown = frame.top();
+        ASSERT_FALSE(shown.statusBar.empty());
+        EXPECT_EQ(shown.statusBar[0], c.shown);
+        frame.press("?EXIT");
+        frame.finish();
+    }
 }
 
 TEST_P(FrameTest, TheClassesItemOpensTheBrowseOnANewThreadAndItMaintainsClasses) {
