@@ -4,6 +4,7 @@ import { ChildWindow } from './window.js';
 import { FrameView } from './frame.js';
 import { HelpPanel } from './helppanel.js';
 import { MessageBoxes } from './messagebox.js';
+import { printWindow } from './print.js';
 
 const reconnectFor = 60000;
 
@@ -111,7 +112,12 @@ class App {
       if (!this.windows.has(message.window)) this.refused(message.reason);
       break;
     case 'standard':
-      this.help.act(message);
+      if (message.action === 'print') {
+        const win = this.windows.get(message.window);
+        if (win) printWindow(win);
+      } else {
+        this.help.act(message);
+      }
       break;
     case 'noFrame':
       if (![...this.windows.values()].some((w) => w.state.frame)) {
