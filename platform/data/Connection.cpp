@@ -1,5 +1,6 @@
 #include "platform/data/Connection.h"
 
+#include "platform/data/StatementText.h"
 #include "platform/data/postgres/Connection.h"
 #include "platform/data/sqlite/Connection.h"
 
@@ -14,7 +15,7 @@ Result<std::unique_ptr<Connection>> Connection::open(const std::string& url) {
 }
 
 std::string Connection::placeholder(int n) const {
-    return (engine() == Engine::Postgres ? "$" : "?") + std::to_string(n);
+    return sql::placeholder(engine(), static_cast<std::size_t>(n));
 }
 
 } // namespace platform::data

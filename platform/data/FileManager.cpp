@@ -6,6 +6,7 @@
 #include "platform/data/FieldCodec.h"
 #include "platform/data/Sql.h"
 #include "platform/data/Statement.h"
+#include "platform/data/StatementText.h"
 #include "platform/data/Transaction.h"
 
 #include <cassert>
@@ -17,58 +18,19 @@ namespace platform::data {
 
 namespace {
 
-std::string allColumns(const TableDef& table, std::string_view alias) {
-    std::string text;
-    for (const FieldDef& field : table.fields)
-        text += sql::column(alias, field.name) + ", ";
-    return text + sql::column(alias, sql::rowIdColumn) + ", " + sql::column(alias, sql::rowVersionColumn);
-}
-
-std::string orderBy(const TableDef& table, const KeyDef& key) {
-    std::string text = " ORDER BY ";
-    for (std::size_t i = 0; i < key.components.size(); ++i)
-        text += (i ? ", " : "") + sql::quote(table.field(key.components[i]).name);
-    if (sql::needsRowId(key))
-        text += ", " + sql::quote(sql::rowIdColumn);
-    return text;
-}
-
-// Reads the columns of allColumns (the fields first) of the statement's row into `record`; the
+// Reads the columns of sql::recordColumns (the fields first) of the statement's row into `record`; the
 // statement is reset when a field cannot be read.
 Result<void> readFields(Statement& statement, const TableDef& table, unsigned char* record) {
     for (std::size_t i = 0; i < table.fields.size(); ++i) {
         const FieldDef& field = table.fields[i];
         if (auto read =
-                codec::read(statement, static_cast<int>(i), {field.type, record + field.offset, field.size},
-                            sql::fieldName(table, field));
+                codec::read(statement, static_cast<int>(i), field.in(record), sql::fieldName(table, field));
             !read) {
             statement.reset();
             return read;
         }
     }
     return {};
-}
-
-// The rows of the relation's child table that belong to the stored parent row ?1. For a change,
-// only when the change moves the parent's linking fields away from them (the new values follow).
-std::string childrenQuery(const RelationDef& relation, const Connection& connection, bool forUpdate) {
-    std::string text = "SELECT 1 FROM " + sql::quote(relation.parent->prefix) + " p JOIN " +
-                       sql::quote(relation.child->prefix) + " c ON ";
-    for (std::size_t i = 0; i < relation.links.size(); ++i) {
-        text += (i ? " AND " : "") + sql::column("c", relation.child->field(relation.links[i].second).name) +
-                " = " + sql::column("p", relation.parent->field(relation.links[i].first).name);
-    }
-    text += " WHERE " + sql::column("p", sql::rowIdColumn) + " = " + connection.placeholder(1);
-    if (forUpdate) {
-        text += " AND NOT (";
-        for (std::size_t i = 0; i < relation.links.size(); ++i) {
-            text += (i ? " AND " : "") +
-                    sql::column("p", relation.parent->field(relation.links[i].first).name) + " = " +
-                    connection.placeholder(static_cast<int>(i) + 2);
-        }
-        text += ")";
-    }
-    return text + " LIMIT 1";
 }
 
 } // namespace
@@ -127,42 +89,20 @@ Result<FileManager::Statements*> FileManager::statements() {
         return m_statements.get();
     Connection& db = *connected.value();
     auto statements = std::make_unique<Statements>();
-    std::string const table = sql::quote(m_table.prefix);
-    std::size_t const count = m_table.fields.size();
-
-    std::string insert = "INSERT INTO " + table + " (";
-    std::string values;
-    std::string update = "UPDATE " + table + " SET ";
-    for (std::size_t i = 0; i < count; ++i) {
-        std::string const column = sql::quote(m_table.fields[i].name);
-        std::string const parameter = db.placeholder(static_cast<int>(i) + 1);
-        insert += (i ? ", " : "") + column;
-        values += (i ? ", " : "") + parameter;
-        update += column + " = " + parameter + ", ";
-    }
-    insert += ") VALUES (" + values + ") RETURNING " + sql::quote(sql::rowIdColumn);
-    std::string const rowId = sql::quote(sql::rowIdColumn);
-    std::string const rowVersion = sql::quote(sql::rowVersionColumn);
-    std::string const identity = " WHERE " + rowId + " = " + db.placeholder(static_cast<int>(count) + 1) +
-                                 " AND " + rowVersion + " = " + db.placeholder(static_cast<int>(count) + 2);
-    update += rowVersion + " = " + rowVersion + " + 1" + identity + " RETURNING " + rowVersion;
-    std::string const remove = "DELETE FROM " + table + " WHERE " + rowId + " = " + db.placeholder(1) +
-                               " AND " + rowVersion + " = " + db.placeholder(2) + " RETURNING " + rowId;
-    std::string const version =
-        "SELECT " + rowVersion + " FROM " + table + " WHERE " + rowId + " = " + db.placeholder(1);
-
-    auto prepare = [&db](const std::string& text, std::unique_ptr<Statement>& into) -> Result<void> {
-        auto prepared = db.prepare(text);
+    Engine const engine = db.engine();
+    auto prepare = [&db](const sql::StatementText& text, std::unique_ptr<Statement>& into) -> Result<void> {
+        auto prepared = db.prepare(text.text);
         if (!prepared)
             return prepared.error();
         into = std::move(prepared.value());
         return {};
     };
-    using Slot = std::pair<const std::string*, std::unique_ptr<Statement>*>;
-    for (auto const& [text, into] :
-         {Slot{&insert, &statements->insert}, Slot{&update, &statements->update},
-          Slot{&remove, &statements->remove}, Slot{&version, &statements->version}}) {
-        if (auto prepared = prepare(*text, *into); !prepared)
+    using Slot = std::pair<sql::StatementText, std::unique_ptr<Statement>*>;
+    for (auto const& [text, into] : {Slot{sql::insertRecord(m_table, engine), &statements->insert},
+                                     Slot{sql::updateRecord(m_table, engine), &statements->update},
+                                     Slot{sql::deleteRecord(m_table, engine), &statements->remove},
+                                     Slot{sql::rowVersion(m_table, engine), &statements->version}}) {
+        if (auto prepared = prepare(text, *into); !prepared)
             return prepared.error();
     }
     for (const RelationDef* relation : m_database.dictionary().relations) {
@@ -170,9 +110,9 @@ Result<FileManager::Statements*> FileManager::statements() {
             continue;
         Statements::Children children;
         children.relation = relation;
-        if (auto prepared = prepare(childrenQuery(*relation, db, false), children.onRemove); !prepared)
+        if (auto prepared = prepare(sql::childrenOf(*relation, false, engine), children.onRemove); !prepared)
             return prepared.error();
-        if (auto prepared = prepare(childrenQuery(*relation, db, true), children.onUpdate); !prepared)
+        if (auto prepared = prepare(sql::childrenOf(*relation, true, engine), children.onUpdate); !prepared)
             return prepared.error();
         statements->children.push_back(std::move(children));
     }
@@ -181,10 +121,7 @@ Result<FileManager::Statements*> FileManager::statements() {
         if (!writer)
             return writer.error();
         statements->audit = std::move(writer.value());
-        std::string const stored = "SELECT " + allColumns(m_table, {}) + " FROM " + table + " WHERE " +
-                                   rowId + " = " + db.placeholder(1) + " AND " + rowVersion + " = " +
-                                   db.placeholder(2);
-        if (auto prepared = prepare(stored, statements->stored); !prepared)
+        if (auto prepared = prepare(sql::storedRecord(m_table, engine), statements->stored); !prepared)
             return prepared.error();
         statements->before.resize(m_table.recordSize);
     }
@@ -209,14 +146,7 @@ Result<bool> FileManager::tryFetch(const KeyDef& key) {
     Statements& s = *statements.value();
     Connection& db = *m_connection;
     if (!s.fetch[index]) {
-        std::string text =
-            "SELECT " + allColumns(m_table, {}) + " FROM " + sql::quote(m_table.prefix) + " WHERE ";
-        for (std::size_t i = 0; i < key.components.size(); ++i) {
-            text += (i ? " AND " : "") + sql::quote(m_table.field(key.components[i]).name) + " = " +
-                    db.placeholder(static_cast<int>(i) + 1);
-        }
-        text += orderBy(m_table, key) + " LIMIT 1";
-        auto prepared = db.prepare(text);
+        auto prepared = db.prepare(sql::recordByKey(m_table, key, db.engine()).text);
         if (!prepared)
             return prepared.error();
         s.fetch[index] = std::move(prepared.value());
@@ -225,8 +155,7 @@ Result<bool> FileManager::tryFetch(const KeyDef& key) {
     auto* record = static_cast<unsigned char*>(m_record);
     for (std::size_t i = 0; i < key.components.size(); ++i) {
         const FieldDef& field = m_table.field(key.components[i]);
-        if (auto bound = codec::bind(statement, static_cast<int>(i) + 1,
-                                     {field.type, record + field.offset, field.size},
+        if (auto bound = codec::bind(statement, static_cast<int>(i) + 1, field.in(record),
                                      sql::fieldName(m_table, field), s.scratch);
             !bound)
             return bound.error();
@@ -281,10 +210,10 @@ namespace {
 
 Result<void> bindRecord(Statement& statement, const TableDef& table, const void* record,
                         std::string& scratch) {
-    auto const* bytes = static_cast<unsigned char const*>(record);
     for (std::size_t i = 0; i < table.fields.size(); ++i) {
         const FieldDef& field = table.fields[i];
-        FieldRef const value{field.type, const_cast<unsigned char*>(bytes) + field.offset, field.size};
+        // Binding only reads the field.
+        FieldRef const value = field.in(const_cast<void*>(record));
         if (auto bound =
                 codec::bind(statement, static_cast<int>(i) + 1, value, sql::fieldName(table, field), scratch);
             !bound)
@@ -426,14 +355,12 @@ Result<void> FileManager::tryUpdate() {
         if (!stored.value())
             return explainMissedWrite(*s.version, false);
     }
-    auto const* record = static_cast<unsigned char*>(m_record);
     for (auto& children : s.children) {
         Statement& check = *children.onUpdate;
         check.bindInteger(1, m_identity.id);
         for (std::size_t i = 0; i < children.relation->links.size(); ++i) {
             const FieldDef& field = m_table.field(children.relation->links[i].first);
-            FieldRef const value{field.type, const_cast<unsigned char*>(record) + field.offset, field.size};
-            if (auto bound = codec::bind(check, static_cast<int>(i) + 2, value,
+            if (auto bound = codec::bind(check, static_cast<int>(i) + 2, field.in(m_record),
                                          sql::fieldName(m_table, field), s.scratch);
                 !bound)
                 return bound;

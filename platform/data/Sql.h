@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-// SQL text shared by the schema, the FileManager and the ViewManager. Names come from the
+// The pieces of SQL text shared by the schema and the statement builder (StatementText.h). Names come from the
 // dictionary only (never from input) and are quoted, so they keep their case on both engines.
 namespace platform::data::sql {
 

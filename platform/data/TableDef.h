@@ -16,6 +16,9 @@ struct FieldDef {
     std::size_t offset = 0; // byte position in the record buffer
     std::size_t size = 0;   // bytes in the buffer; a text(n) field takes n + 1
     int number = 0;         // the field's number in the record, counted from 1
+
+    // The field in a record buffer laid out by its table.
+    FieldRef in(void* record) const { return {type, static_cast<unsigned char*>(record) + offset, size}; }
 };
 
 // A key: an order over the table and an index in the database. `components` are indexes into

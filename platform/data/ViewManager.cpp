@@ -8,6 +8,7 @@
 #include "platform/data/RelationManager.h"
 #include "platform/data/Sql.h"
 #include "platform/data/Statement.h"
+#include "platform/data/StatementText.h"
 #include "platform/data/ViewConditions.h"
 
 #include <algorithm>
@@ -19,21 +20,17 @@ namespace platform::data {
 struct ViewManager::Statements {
     // Declared first, so it outlives the statements made on it.
     std::shared_ptr<Connection> connection;
-    std::unique_ptr<Statement> first;
-    std::unique_ptr<Statement> last;
-    std::unique_ptr<Statement> after;
-    std::unique_ptr<Statement> before;
-    std::unique_ptr<Statement> at;
-    std::vector<std::unique_ptr<Statement>> locate; // by number of leading components
+    sql::ViewShape shape;
+    PageStatement first;
+    PageStatement last;
+    PageStatement after;
+    PageStatement before;
+    PageStatement at;
+    std::vector<PageStatement> locate; // by number of leading components
     std::unique_ptr<Statement> fetch;
     std::unique_ptr<Statement> keyValues;
     std::unique_ptr<Statement> count;
-    // The text every page shares, and the limits its placeholders stand for: those of the
-    // projected counts and sums first, then the WHERE's (ranges, bounds, filters).
-    std::string select;
-    std::string where;
-    std::vector<sql::WatchedLimit*> limits;
-    std::size_t whereLimits = 0; // where the WHERE's limits start
+    std::vector<sql::Parameter> countParameters;
     // What the order is made of: the key's fields, then the row id unless the key is unique.
     std::vector<const FieldDef*> keyFields;
     std::vector<FieldType> keyTypes;
@@ -41,21 +38,6 @@ struct ViewManager::Statements {
     unsigned char keyIndex = positions::noKey;
     std::string scratch;
 };
-
-namespace {
-
-std::string alias(std::size_t table) {
-    return table == 0 ? "t" : "j" + std::to_string(table);
-}
-
-std::string allColumns(const TableDef& table, const std::string& name) {
-    std::string text;
-    for (const FieldDef& field : table.fields)
-        text += sql::column(name, field.name) + ", ";
-    return text + sql::column(name, sql::rowIdColumn) + ", " + sql::column(name, sql::rowVersionColumn);
-}
-
-} // namespace
 
 ViewManager::ViewManager(FileManager& primary) : m_primary(primary) {
     if (!primary.table().keys.empty())
@@ -134,9 +116,7 @@ void ViewManager::addRange(std::size_t field, const RelationManager& own, const 
         std::size_t const relatedField = ownIsChild ? parentField : childField;
         if (ownField != field)
             continue;
-        const FieldDef& linking = relatedTable.field(relatedField);
-        auto* record = static_cast<unsigned char*>(related.file().record());
-        addRange(field, FieldRef{linking.type, record + linking.offset, linking.size});
+        addRange(field, relatedTable.field(relatedField).in(related.file().record()));
         return;
     }
     assert(false && "the range field is not a linking field of the relation");
@@ -175,23 +155,6 @@ void ViewManager::invalidate() {
     m_statements.reset();
 }
 
-// The primary table as "t" and each joined table as "j1", "j2", ... joined on its key.
-std::string ViewManager::fromClause() const {
-    const TableDef& table = m_primary.table();
-    std::string text = " FROM " + sql::quote(table.prefix) + " t";
-    for (std::size_t j = 0; j < m_joins.size(); ++j) {
-        const Join& join = m_joins[j];
-        const TableDef& joined = join.file->table();
-        std::string const name = alias(j + 1);
-        text += " LEFT JOIN " + sql::quote(joined.prefix) + " " + name + " ON ";
-        for (std::size_t i = 0; i < join.childFields.size(); ++i) {
-            text += (i ? " AND " : "") + sql::column(name, joined.field(join.key->components[i]).name) +
-                    " = " + sql::column("t", table.field(join.childFields[i]).name);
-        }
-    }
-    return text;
-}
-
 Result<void> ViewManager::firstPage(std::size_t rows) {
     return readPage(PageKind::First, nullptr, 0, rows);
 }
@@ -217,49 +180,6 @@ Result<void> ViewManager::locate(std::size_t components, std::size_t rows) {
     return readPage(PageKind::Locate, nullptr, components, rows);
 }
 
-namespace {
-
-struct PageSql {
-    std::string select; // columns, the row id, the order's key values
-    std::string from;   // the primary table and its joins
-    std::string where;  // the ranges, bounds and filters
-};
-
-} // namespace
-
-// Builds the text of one kind of page statement. Parameters: the `limits` of the counts, sums,
-// ranges, bounds and filters first, then the keyset values, then the row limit.
-static std::string pageStatement(const PageSql& parts, const Connection& db, std::size_t limits,
-                                 const std::vector<const FieldDef*>& keyFields, bool rowId, bool backward,
-                                 std::string_view comparison, std::size_t compared) {
-    std::string text = "SELECT " + parts.select + parts.from + parts.where;
-    int parameter = static_cast<int>(limits);
-    std::size_t const fields = std::min(compared, keyFields.size());
-    bool const withRowId = compared > keyFields.size() && rowId;
-    if (!comparison.empty() && (fields > 0 || withRowId)) {
-        std::string left;
-        std::string right;
-        for (std::size_t i = 0; i < fields; ++i) {
-            left += (i ? ", " : "") + sql::column("t", keyFields[i]->name);
-            right += (i ? ", " : "") + db.placeholder(++parameter);
-        }
-        if (withRowId) {
-            left += std::string(fields ? ", " : "") + sql::column("t", sql::rowIdColumn);
-            right += std::string(fields ? ", " : "") + db.placeholder(++parameter);
-        }
-        text += std::string(parts.where.empty() ? " WHERE " : " AND ") + "(" + left + ") " +
-                std::string(comparison) + " (" + right + ")";
-    }
-    std::string_view const direction = backward ? " DESC" : "";
-    text += " ORDER BY ";
-    for (std::size_t i = 0; i < keyFields.size(); ++i)
-        text += (i ? ", " : "") + sql::column("t", keyFields[i]->name) + std::string(direction);
-    if (rowId)
-        text += std::string(keyFields.empty() ? "" : ", ") + sql::column("t", sql::rowIdColumn) +
-                std::string(direction);
-    return text + " LIMIT " + db.placeholder(++parameter);
-}
-
 Result<void> ViewManager::prepare() {
     const TableDef& table = m_primary.table();
     if (m_statements && !m_statements->connection->usable())
@@ -271,92 +191,69 @@ Result<void> ViewManager::prepare() {
         return connection.error();
     auto statements = std::make_unique<Statements>();
     statements->connection = std::move(connection.value());
-    if (m_order) {
-        for (std::size_t component : m_order->components)
-            statements->keyFields.push_back(&table.field(component));
-        statements->orderHasRowId = sql::needsRowId(*m_order);
+    sql::ViewShape& shape = statements->shape;
+    shape.table = &table;
+    for (const Join& join : m_joins)
+        shape.joins.push_back({&join.file->table(), join.key, join.childFields});
+    shape.columns = m_columns;
+    for (const Range& range : m_ranges)
+        shape.ranges.push_back(range.field);
+    for (const Bound& bound : m_bounds)
+        shape.bounds.push_back({bound.table, bound.field, bound.comparison});
+    for (const Linked& linked : m_linked)
+        shape.linked.push_back({&linked.rows, linked.use, linked.sum, linked.comparison, linked.count});
+    shape.order = m_order;
+    statements->keyFields = shape.orderFields();
+    statements->orderHasRowId = shape.orderHasRowId();
+    if (m_order)
         statements->keyIndex = static_cast<unsigned char>(m_order - table.keys.data());
-    }
     for (const FieldDef* field : statements->keyFields)
         statements->keyTypes.push_back(field->type);
     m_page.m_types.clear();
     for (const Column& column : m_columns)
         m_page.m_types.push_back(columnType(column));
-
-    // The columns, then the conditions, numbering the placeholders in the order they appear.
-    Statements& s = *statements;
-    sql::Parameters parameters(*s.connection, 0);
-    for (const Column& column : m_columns) {
-        if (column.linked == noLinked) {
-            const TableDef& source = column.table == 0 ? table : m_joins[column.table - 1].file->table();
-            s.select += sql::column(alias(column.table), source.field(column.field).name) + ", ";
-            continue;
-        }
-        Linked& linked = m_linked[column.linked];
-        std::string const from = sql::linkedRowsFrom(linked.rows, table, "t", linked.limits, parameters);
-        if (linked.use == LinkedUse::Count) {
-            s.select += "(SELECT COUNT(*)" + from + "), ";
-        } else {
-            const TableDef& summed = linked.sum.side == LinkedRows::Side::Linked
-                                         ? linked.rows.table->table()
-                                         : linked.rows.through->table();
-            std::string_view const name = linked.sum.side == LinkedRows::Side::Linked ? "l" : "r";
-            s.select += "(SELECT COALESCE(SUM(" + sql::column(name, summed.field(linked.sum.field).name) +
-                        "), 0)" + from + "), ";
-        }
-    }
-    s.select += sql::column("t", sql::rowIdColumn);
-    for (const FieldDef* field : s.keyFields)
-        s.select += ", " + sql::column("t", field->name);
-    s.whereLimits = static_cast<std::size_t>(parameters.count());
-    auto condition = [&s](const std::string& part) {
-        s.where += (s.where.empty() ? " WHERE " : " AND ") + part;
-    };
-    for (Range& range : m_ranges)
-        condition(sql::column("t", table.field(range.field).name) + " = " + parameters.add(*range.limit));
-    for (Bound& bound : m_bounds) {
-        const TableDef& def = bound.table == 0 ? table : m_joins[bound.table - 1].file->table();
-        condition(sql::comparison(sql::column(alias(bound.table), def.field(bound.field).name),
-                                  bound.comparison, parameters.add(*bound.limit)));
-    }
-    for (Linked& linked : m_linked) {
-        if (linked.use != LinkedUse::Filter)
-            continue;
-        std::string const from = sql::linkedRowsFrom(linked.rows, table, "t", linked.limits, parameters);
-        // "Has none" and "has one at least" are (NOT) EXISTS, which stop at the first linked row.
-        if (linked.comparison == Comparison::AtMost && linked.count == 0)
-            condition("NOT EXISTS (SELECT 1" + from + ")");
-        else if (linked.comparison == Comparison::AtLeast && linked.count == 1)
-            condition("EXISTS (SELECT 1" + from + ")");
-        else
-            condition(sql::comparison("(SELECT COUNT(*)" + from + ")", linked.comparison,
-                                      std::to_string(linked.count)));
-    }
-    s.limits = std::move(parameters.limits());
     m_statements = std::move(statements);
     return {};
 }
 
 FieldType ViewManager::columnType(const Column& column) const {
-    if (column.linked != noLinked)
+    if (column.linked != sql::ViewShape::noLinked)
         return m_linked[column.linked].use == LinkedUse::Count ? FieldType::Long : FieldType::Real;
     const TableDef& table = column.table == 0 ? m_primary.table() : m_joins[column.table - 1].file->table();
     return table.field(column.field).type;
 }
 
-// Binds `count` of the statement's limits from limit `first` on, as parameters 1, 2, ...; a page
-// remembers them, so that rangeChanged tells when they move past the rows it read.
-Result<void> ViewManager::bindLimits(Statement& statement, std::size_t first, std::size_t count, bool page) {
-    Statements& s = *m_statements;
-    for (std::size_t i = 0; i < count; ++i) {
-        sql::WatchedLimit& limit = *s.limits[first + i];
-        if (auto bound = codec::bind(statement, static_cast<int>(i) + 1, limit.value, limit.name, s.scratch);
-            !bound)
-            return bound;
-        if (page)
-            limit.remember();
+sql::WatchedLimit* ViewManager::watched(const sql::Parameter& parameter) {
+    using Kind = sql::Parameter::Kind;
+    switch (parameter.kind) {
+    case Kind::Range:
+        return m_ranges[parameter.index].limit.get();
+    case Kind::Bound:
+        return m_bounds[parameter.index].limit.get();
+    case Kind::LinkedBound:
+        return &m_linked[parameter.index].limits[parameter.bound];
+    default:
+        return nullptr;
     }
-    return {};
+}
+
+// Binds the limits of the ranges, bounds and linked rows among `parameters`, which the statement
+// builder puts before anything else; returns how many there were. A page remembers them, so that
+// rangeChanged tells when they move past the rows it read.
+Result<int> ViewManager::bindLimits(Statement& statement, const std::vector<sql::Parameter>& parameters,
+                                    bool page) {
+    Statements& s = *m_statements;
+    int bound = 0;
+    for (const sql::Parameter& parameter : parameters) {
+        sql::WatchedLimit* limit = watched(parameter);
+        if (!limit)
+            break;
+        if (auto done = codec::bind(statement, ++bound, limit->value, limit->name, s.scratch); !done)
+            return done.error();
+        if (page)
+            limit->remember();
+    }
+    return bound;
 }
 
 Result<std::int64_t> ViewManager::count() {
@@ -364,13 +261,15 @@ Result<std::int64_t> ViewManager::count() {
         return prepared.error();
     Statements& s = *m_statements;
     if (!s.count) {
-        auto prepared = s.connection->prepare("SELECT COUNT(*)" + fromClause() + s.where);
+        sql::StatementText text = sql::viewCount(s.shape, s.connection->engine());
+        auto prepared = s.connection->prepare(text.text);
         if (!prepared)
             return prepared.error();
         s.count = std::move(prepared.value());
+        s.countParameters = std::move(text.parameters);
     }
     Statement& statement = *s.count;
-    if (auto bound = bindLimits(statement, s.whereLimits, s.limits.size() - s.whereLimits, false); !bound)
+    if (auto bound = bindLimits(statement, s.countParameters, false); !bound)
         return bound.error();
     auto row = statement.step();
     if (!row)
@@ -380,127 +279,122 @@ Result<std::int64_t> ViewManager::count() {
     return rows;
 }
 
-Result<void> ViewManager::readPage(PageKind kind, const Position* from, std::size_t components,
-                                   std::size_t rows) {
-    const TableDef& table = m_primary.table();
-    if (auto prepared = prepare(); !prepared)
-        return prepared;
+Result<ViewManager::PageStatement*> ViewManager::pageStatement(PageKind kind, std::size_t& components) {
     Statements& s = *m_statements;
-    Connection& db = *s.connection;
-
-    std::unique_ptr<Statement>* slot = nullptr;
+    PageStatement* page = nullptr;
     switch (kind) {
     case PageKind::First:
-        slot = &s.first;
+        page = &s.first;
         break;
     case PageKind::Last:
-        slot = &s.last;
+        page = &s.last;
         break;
     case PageKind::After:
-        slot = &s.after;
+        page = &s.after;
         break;
     case PageKind::Before:
-        slot = &s.before;
+        page = &s.before;
         break;
     case PageKind::At:
-        slot = &s.at;
+        page = &s.at;
         break;
     case PageKind::Locate:
         components = std::clamp<std::size_t>(components, 1, std::max<std::size_t>(s.keyFields.size(), 1));
         if (s.locate.size() <= components)
             s.locate.resize(components + 1);
-        slot = &s.locate[components];
+        page = &s.locate[components];
         break;
     }
-    bool const backward = kind == PageKind::Last || kind == PageKind::Before;
-    if (!*slot) {
-        PageSql parts{s.select, fromClause(), s.where};
-        std::string text;
-        std::size_t const whole = s.keyFields.size() + 1;
-        switch (kind) {
-        case PageKind::First:
-        case PageKind::Last:
-            text = pageStatement(parts, db, s.limits.size(), s.keyFields, s.orderHasRowId, backward, {}, 0);
-            break;
-        case PageKind::After:
-            text = pageStatement(parts, db, s.limits.size(), s.keyFields, s.orderHasRowId, false, ">", whole);
-            break;
-        case PageKind::Before:
-            text = pageStatement(parts, db, s.limits.size(), s.keyFields, s.orderHasRowId, true, "<", whole);
-            break;
-        case PageKind::At:
-            text =
-                pageStatement(parts, db, s.limits.size(), s.keyFields, s.orderHasRowId, false, ">=", whole);
-            break;
-        case PageKind::Locate:
-            text = pageStatement(parts, db, s.limits.size(), s.keyFields, s.orderHasRowId, false,
-                                 ">=", std::min(components, s.keyFields.size()));
-            break;
-        }
-        auto prepared = db.prepare(text);
+    if (!page->statement) {
+        sql::StatementText text = sql::viewPage(s.shape, kind, components, s.connection->engine());
+        auto prepared = s.connection->prepare(text.text);
         if (!prepared)
             return prepared.error();
-        *slot = std::move(prepared.value());
+        page->statement = std::move(prepared.value());
+        page->parameters = std::move(text.parameters);
     }
-    Statement& statement = **slot;
+    return page;
+}
 
-    if (auto bound = bindLimits(statement, 0, s.limits.size(), true); !bound)
+// Binds the keyset values of a page after, before or at the row at `from`, from parameter `first`
+// on: the order's key values, then the row id when the order ends with it.
+Result<void> ViewManager::bindKeyset(Statement& statement, const Position* from, int first) {
+    Statements& s = *m_statements;
+    auto const id = from ? positions::rowId(*from) : std::nullopt;
+    if (!id)
+        return makeError(ErrorCategory::InvalidValue, "La posición de la fila no es válida.");
+    if (!positions::bindKey(*from, statement, first, s.keyIndex, s.keyTypes)) {
+        // The position was made under another order (or its values did not fit): read the row's
+        // key values again by its id.
+        if (!s.keyValues) {
+            auto prepared = s.connection->prepare(sql::orderValues(s.shape, s.connection->engine()).text);
+            if (!prepared)
+                return prepared.error();
+            s.keyValues = std::move(prepared.value());
+        }
+        s.keyValues->bindInteger(1, *id);
+        auto row = s.keyValues->step();
+        if (!row)
+            return row.error();
+        if (!row.value())
+            return makeError(ErrorCategory::NotFound, "La fila ya no existe.");
+        Position current;
+        positions::encode(current, *s.keyValues, 0, s.keyIndex, s.keyTypes);
+        s.keyValues->reset();
+        if (!positions::bindKey(current, statement, first, s.keyIndex, s.keyTypes))
+            return makeError(ErrorCategory::InvalidValue, "Los valores de la clave no caben en la posición.");
+    }
+    if (s.orderHasRowId)
+        statement.bindInteger(first + static_cast<int>(s.keyFields.size()), *id);
+    return {};
+}
+
+// Binds the values a locate seeks, from parameter `first` on: the primary buffer's values of the
+// order's first `components` components, a range's limit standing in for its field.
+Result<void> ViewManager::bindLocate(Statement& statement, std::size_t components, int first) {
+    Statements& s = *m_statements;
+    const TableDef& table = m_primary.table();
+    std::size_t const fields = std::min(components, s.keyFields.size());
+    for (std::size_t i = 0; i < fields; ++i) {
+        const FieldDef& field = *s.keyFields[i];
+        FieldRef value = field.in(m_primary.record());
+        for (const Range& range : m_ranges) {
+            if (&table.field(range.field) == &field)
+                value = range.limit->value;
+        }
+        if (auto bound = codec::bind(statement, first + static_cast<int>(i), value,
+                                     sql::fieldName(table, field), s.scratch);
+            !bound)
+            return bound;
+    }
+    return {};
+}
+
+Result<void> ViewManager::readPage(PageKind kind, const Position* from, std::size_t components,
+                                   std::size_t rows) {
+    if (auto prepared = prepare(); !prepared)
+        return prepared;
+    auto page = pageStatement(kind, components);
+    if (!page)
+        return page.error();
+    Statement& statement = *page.value()->statement;
+    const std::vector<sql::Parameter>& parameters = page.value()->parameters;
+
+    // The limits come first, then what the kind of page compares, then the row limit.
+    auto limits = bindLimits(statement, parameters, true);
+    if (!limits)
+        return limits.error();
+    Result<void> bound;
+    if (kind == PageKind::After || kind == PageKind::Before || kind == PageKind::At)
+        bound = bindKeyset(statement, from, limits.value() + 1);
+    else if (kind == PageKind::Locate)
+        bound = bindLocate(statement, components, limits.value() + 1);
+    if (!bound)
         return bound;
-    int parameter = static_cast<int>(s.limits.size());
-    if (kind == PageKind::After || kind == PageKind::Before || kind == PageKind::At) {
-        auto const id = from ? positions::rowId(*from) : std::nullopt;
-        if (!id)
-            return makeError(ErrorCategory::InvalidValue, "La posición de la fila no es válida.");
-        int const keyStart = parameter + 1;
-        if (!positions::bindKey(*from, statement, keyStart, s.keyIndex, s.keyTypes)) {
-            // The position was made under another order (or its values did not fit): read the
-            // row's key values again by its id.
-            if (!s.keyValues) {
-                std::string text = "SELECT " + sql::column("t", sql::rowIdColumn);
-                for (const FieldDef* field : s.keyFields)
-                    text += ", " + sql::column("t", field->name);
-                text += " FROM " + sql::quote(table.prefix) + " t WHERE " +
-                        sql::column("t", sql::rowIdColumn) + " = " + db.placeholder(1);
-                auto prepared = db.prepare(text);
-                if (!prepared)
-                    return prepared.error();
-                s.keyValues = std::move(prepared.value());
-            }
-            s.keyValues->bindInteger(1, *id);
-            auto row = s.keyValues->step();
-            if (!row)
-                return row.error();
-            if (!row.value())
-                return makeError(ErrorCategory::NotFound, "La fila ya no existe.");
-            Position current;
-            positions::encode(current, *s.keyValues, 0, s.keyIndex, s.keyTypes);
-            s.keyValues->reset();
-            if (!positions::bindKey(current, statement, keyStart, s.keyIndex, s.keyTypes))
-                return makeError(ErrorCategory::InvalidValue,
-                                 "Los valores de la clave no caben en la posición.");
-        }
-        parameter += static_cast<int>(s.keyFields.size());
-        if (s.orderHasRowId)
-            statement.bindInteger(++parameter, *id);
-    } else if (kind == PageKind::Locate) {
-        auto* record = static_cast<unsigned char*>(m_primary.record());
-        std::size_t const fields = std::min(components, s.keyFields.size());
-        for (std::size_t i = 0; i < fields; ++i) {
-            const FieldDef& field = *s.keyFields[i];
-            FieldRef value{field.type, record + field.offset, field.size};
-            for (const Range& range : m_ranges) {
-                if (&table.field(range.field) == &field)
-                    value = range.limit->value;
-            }
-            if (auto bound =
-                    codec::bind(statement, ++parameter, value, sql::fieldName(table, field), s.scratch);
-                !bound)
-                return bound;
-        }
-    }
-    statement.bindInteger(++parameter, static_cast<std::int64_t>(rows) + 1);
+    statement.bindInteger(static_cast<int>(parameters.size()), static_cast<std::int64_t>(rows) + 1);
 
-    return m_page.read(statement, rows, s.keyIndex, s.keyTypes, backward);
+    bool const backward = kind == PageKind::Last || kind == PageKind::Before;
+    return m_page.read(statement, rows, m_statements->keyIndex, m_statements->keyTypes, backward);
 }
 
 Level ViewManager::fetchPosition(const Position& position) {
@@ -523,14 +417,8 @@ Result<bool> ViewManager::tryFetchPosition(const Position& position) {
         return prepared.error();
     Statements& s = *m_statements;
     Connection& db = *s.connection;
-    const TableDef& table = m_primary.table();
     if (!s.fetch) {
-        std::string text = "SELECT " + allColumns(table, "t");
-        for (std::size_t j = 0; j < m_joins.size(); ++j)
-            text += ", " + allColumns(m_joins[j].file->table(), alias(j + 1));
-        text += fromClause();
-        text += " WHERE " + sql::column("t", sql::rowIdColumn) + " = " + db.placeholder(1);
-        auto prepared = db.prepare(text);
+        auto prepared = db.prepare(sql::viewRow(s.shape, db.engine()).text);
         if (!prepared)
             return prepared.error();
         s.fetch = std::move(prepared.value());
@@ -547,14 +435,12 @@ Result<bool> ViewManager::tryFetchPosition(const Position& position) {
     auto load = [&statement, &column](FileManager& file) -> Result<void> {
         const TableDef& def = file.table();
         int const idColumn = column + static_cast<int>(def.fields.size());
-        auto* record = static_cast<unsigned char*>(file.record());
         if (statement.isNull(idColumn)) {
             file.primeRecord();
         } else {
             for (const FieldDef& field : def.fields) {
                 if (auto read =
-                        codec::read(statement, column, {field.type, record + field.offset, field.size},
-                                    sql::fieldName(def, field));
+                        codec::read(statement, column, field.in(file.record()), sql::fieldName(def, field));
                     !read)
                     return read;
                 ++column;

@@ -5,6 +5,7 @@
 #include "platform/core/Result.h"
 #include "platform/data/LinkedRows.h"
 #include "platform/data/Position.h"
+#include "platform/data/StatementText.h"
 #include "platform/data/TableDef.h"
 #include "platform/data/ViewPage.h"
 
@@ -22,6 +23,7 @@ struct WatchedLimit;
 
 class FileManager;
 class RelationManager;
+class Statement;
 
 // A view over one primary table with outer joins, read a page at a time in the order of one of the
 // primary table's keys, limited by ranges. Pages are read by keyset from a row's position (never by
@@ -122,7 +124,7 @@ private:
         Comparison comparison = Comparison::AtLeast;
         std::unique_ptr<sql::WatchedLimit> limit;
     };
-    enum class LinkedUse : std::uint8_t { Count, Sum, Filter };
+    using LinkedUse = sql::ViewShape::LinkedUse;
     struct Linked {
         LinkedRows rows;
         LinkedUse use = LinkedUse::Count;
@@ -131,20 +133,26 @@ private:
         std::int64_t count = 0;
         std::vector<sql::WatchedLimit> limits;
     };
-    static constexpr std::size_t noLinked = static_cast<std::size_t>(-1);
-    struct Column {
-        std::size_t table = 0;
-        std::size_t field = 0;
-        std::size_t linked = noLinked; // a count or sum over m_linked[linked]
+    using Column = sql::ViewShape::Column; // a linked column counts or sums m_linked[linked]
+    using PageKind = sql::PageKind;
+    // A page statement and what its parameters take.
+    struct PageStatement {
+        std::unique_ptr<Statement> statement;
+        std::vector<sql::Parameter> parameters;
     };
     struct Statements;
-    enum class PageKind { First, Last, After, Before, At, Locate };
 
     Result<void> readPage(PageKind kind, const Position* from, std::size_t components, std::size_t rows);
     Result<void> prepare();
-    std::string fromClause() const;
     FieldType columnType(const Column& column) const;
-    Result<void> bindLimits(Statement& statement, std::size_t first, std::size_t count, bool page);
+    // The watched value a parameter takes, if it takes one.
+    sql::WatchedLimit* watched(const sql::Parameter& parameter);
+    Result<int> bindLimits(Statement& statement, const std::vector<sql::Parameter>& parameters, bool page);
+    // The kind of page's statement, prepared on first use; a locate's components are clamped to
+    // the order's.
+    Result<PageStatement*> pageStatement(PageKind kind, std::size_t& components);
+    Result<void> bindKeyset(Statement& statement, const Position* from, int first);
+    Result<void> bindLocate(Statement& statement, std::size_t components, int first);
     void invalidate();
 
     FileManager& m_primary;

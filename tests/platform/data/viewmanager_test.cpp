@@ -306,6 +306,10 @@ TEST_P(ViewManagerTest, LinkedRowsAreCountedSummedAndFilterTheRows) {
     EXPECT_TRUE(parents.rangeChanged());
     ASSERT_TRUE(parents.firstPage(5).ok());
     EXPECT_EQ(parents.page().integer(0, labelled), 2);
+    // A count binds its conditions' values only, though the columns take values of their own.
+    char onlyCode[9] = "P1";
+    parents.addRange(ParCode, {FieldType::Text, onlyCode, sizeof onlyCode});
+    EXPECT_EQ(parents.count().value(), 1);
 
     struct Case {
         const char* name;

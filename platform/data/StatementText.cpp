@@ -1,0 +1,366 @@
+#include "platform/data/StatementText.h"
+
+#include "platform/data/FileManager.h"
+#include "platform/data/Sql.h"
+
+#include <algorithm>
+
+namespace platform::data::sql {
+
+namespace {
+
+using Kind = Parameter::Kind;
+
+// Items joined by `separator`: item(i) for each i below `count`.
+template <typename Item> std::string joined(std::size_t count, std::string_view separator, Item item) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i != 0)
+            text += separator;
+        text += item(i);
+    }
+    return text;
+}
+
+// Appends a parameter and returns its placeholder.
+std::string next(StatementText& statement, Engine engine, Parameter parameter) {
+    statement.parameters.push_back(parameter);
+    return placeholder(engine, statement.parameters.size());
+}
+
+std::string alias(std::size_t table) {
+    return table == 0 ? "t" : "j" + std::to_string(table);
+}
+
+// ` WHERE "row_id" = ?n AND "row_version" = ?m`, with the table's alias when it has one.
+std::string identityCheck(StatementText& statement, Engine engine, std::string_view tableAlias) {
+    std::string text =
+        " WHERE " + column(tableAlias, rowIdColumn) + " = " + next(statement, engine, {Kind::RowId});
+    return text + " AND " + column(tableAlias, rowVersionColumn) + " = " +
+           next(statement, engine, {Kind::Version});
+}
+
+// The primary table as "t" and each joined table as "j1", "j2", ... joined on its key.
+std::string fromClause(const ViewShape& view) {
+    const TableDef& table = *view.table;
+    std::string text = " FROM " + quote(table.prefix) + " t";
+    for (std::size_t j = 0; j < view.joins.size(); ++j) {
+        const ViewShape::Join& join = view.joins[j];
+        std::string const name = alias(j + 1);
+        text += " LEFT JOIN " + quote(join.table->prefix) + " " + name + " ON ";
+        text += joined(join.childFields.size(), " AND ", [&](std::size_t i) {
+            return column(name, join.table->field(join.key->components[i]).name) + " = " +
+                   column("t", table.field(join.childFields[i]).name);
+        });
+    }
+    return text;
+}
+
+// The order's columns, each followed by `direction`.
+std::string orderBy(const std::vector<const FieldDef*>& fields, bool rowId, std::string_view tableAlias,
+                    std::string_view direction) {
+    std::string text = " ORDER BY " + joined(fields.size(), ", ", [&](std::size_t i) {
+                           return column(tableAlias, fields[i]->name) + std::string(direction);
+                       });
+    if (rowId)
+        text += std::string(fields.empty() ? "" : ", ") + column(tableAlias, rowIdColumn) +
+                std::string(direction);
+    return text;
+}
+
+std::vector<const FieldDef*> keyFields(const TableDef& table, const KeyDef& key) {
+    std::vector<const FieldDef*> fields;
+    for (std::size_t component : key.components)
+        fields.push_back(&table.field(component));
+    return fields;
+}
+
+// `(k1, k2, row_id) > (?, ?, ?)` over the first `compared` order columns (the row id counting as
+// the last), or nothing when none is compared.
+std::string keysetCondition(StatementText& statement, const ViewShape& view, Engine engine,
+                            std::string_view comparison, std::size_t compared) {
+    std::vector<const FieldDef*> const fields = view.orderFields();
+    std::size_t const count = std::min(compared, fields.size());
+    bool const withRowId = compared > fields.size() && view.orderHasRowId();
+    if (count == 0 && !withRowId)
+        return {};
+    std::string left = joined(count, ", ", [&](std::size_t i) { return column("t", fields[i]->name); });
+    std::string right = joined(count, ", ", [&](std::size_t i) {
+        return next(statement, engine, {Kind::KeyValue, i});
+    });
+    if (withRowId) {
+        left += std::string(count ? ", " : "") + column("t", rowIdColumn);
+        right += std::string(count ? ", " : "") + next(statement, engine, {Kind::RowId});
+    }
+    return "(" + left + ") " + std::string(comparison) + " (" + right + ")";
+}
+
+// `column >= ?n` or `column <= ?n`.
+std::string compared(std::string_view column, Comparison comparison, std::string_view value) {
+    return std::string(column) + (comparison == Comparison::AtLeast ? " >= " : " <= ") + std::string(value);
+}
+
+// In a subquery over linked rows the linked table is "l" and the table it reaches through is "r":
+// names no view statement uses.
+constexpr std::string_view linkedAlias = "l";
+constexpr std::string_view throughAlias = "r";
+
+const TableDef& sideTable(const LinkedRows& rows, LinkedRows::Side side) {
+    return side == LinkedRows::Side::Linked ? rows.table->table() : rows.through->table();
+}
+
+std::string sideColumn(const LinkedRows& rows, LinkedRows::FieldOf field) {
+    bool const linked = field.side == LinkedRows::Side::Linked;
+    return column(linked ? linkedAlias : throughAlias, sideTable(rows, field.side).field(field.field).name);
+}
+
+// The FROM and WHERE of a subquery over linked rows `index` of the view, which belong to the view's
+// row "t".
+std::string linkedRowsFrom(StatementText& statement, const ViewShape& view, std::size_t index,
+                           Engine engine) {
+    const LinkedRows& rows = *view.linked[index].rows;
+    const TableDef& linked = rows.table->table();
+    std::string text = " FROM " + quote(linked.prefix) + " " + std::string(linkedAlias);
+    if (rows.through) {
+        const TableDef& through = rows.through->table();
+        text += " JOIN " + quote(through.prefix) + " " + std::string(throughAlias) + " ON ";
+        text += joined(rows.throughFields.size(), " AND ", [&](std::size_t i) {
+            return column(throughAlias, through.field(rows.throughKey->components[i]).name) + " = " +
+                   column(linkedAlias, linked.field(rows.throughFields[i]).name);
+        });
+    }
+    std::vector<std::string> conditions;
+    for (const LinkedRows::Link& link : rows.links)
+        conditions.push_back(sideColumn(rows, link.field) + " = " +
+                             column("t", view.table->field(link.viewField).name));
+    for (std::size_t i = 0; i < rows.bounds.size(); ++i) {
+        const LinkedRows::Bound& bound = rows.bounds[i];
+        conditions.push_back(compared(sideColumn(rows, bound.field), bound.comparison,
+                                      next(statement, engine, {Kind::LinkedBound, index, i})));
+    }
+    if (rows.otherThanOwnRow)
+        conditions.push_back(column(linkedAlias, rowIdColumn) + " <> " + column("t", rowIdColumn));
+    if (!conditions.empty())
+        text += " WHERE " + joined(conditions.size(), " AND ", [&](std::size_t i) { return conditions[i]; });
+    return text;
+}
+
+// What a column of the view shows: a field, or a count or sum over linked rows.
+std::string viewColumn(StatementText& statement, const ViewShape& view, const ViewShape::Column& shown,
+                       Engine engine) {
+    if (shown.linked == ViewShape::noLinked) {
+        const TableDef& source = shown.table == 0 ? *view.table : *view.joins[shown.table - 1].table;
+        return column(alias(shown.table), source.field(shown.field).name);
+    }
+    const ViewShape::Linked& linked = view.linked[shown.linked];
+    std::string const from = linkedRowsFrom(statement, view, shown.linked, engine);
+    if (linked.use == ViewShape::LinkedUse::Count)
+        return "(SELECT COUNT(*)" + from + ")";
+    return "(SELECT COALESCE(SUM(" + sideColumn(*linked.rows, linked.sum) + "), 0)" + from + ")";
+}
+
+// The view's conditions: its ranges, its bounds and its filters over linked rows.
+std::vector<std::string> viewConditions(StatementText& statement, const ViewShape& view, Engine engine) {
+    const TableDef& table = *view.table;
+    std::vector<std::string> conditions;
+    for (std::size_t i = 0; i < view.ranges.size(); ++i)
+        conditions.push_back(column("t", table.field(view.ranges[i]).name) + " = " +
+                             next(statement, engine, {Kind::Range, i}));
+    for (std::size_t i = 0; i < view.bounds.size(); ++i) {
+        const ViewShape::Bound& bound = view.bounds[i];
+        const TableDef& source = bound.table == 0 ? table : *view.joins[bound.table - 1].table;
+        conditions.push_back(compared(column(alias(bound.table), source.field(bound.field).name),
+                                      bound.comparison, next(statement, engine, {Kind::Bound, i})));
+    }
+    for (std::size_t i = 0; i < view.linked.size(); ++i) {
+        const ViewShape::Linked& linked = view.linked[i];
+        if (linked.use != ViewShape::LinkedUse::Filter)
+            continue;
+        std::string const from = linkedRowsFrom(statement, view, i, engine);
+        // "Has none" and "has one at least" are (NOT) EXISTS, which stop at the first linked row.
+        if (linked.comparison == Comparison::AtMost && linked.count == 0)
+            conditions.push_back("NOT EXISTS (SELECT 1" + from + ")");
+        else if (linked.comparison == Comparison::AtLeast && linked.count == 1)
+            conditions.push_back("EXISTS (SELECT 1" + from + ")");
+        else
+            conditions.push_back(
+                compared("(SELECT COUNT(*)" + from + ")", linked.comparison, std::to_string(linked.count)));
+    }
+    return conditions;
+}
+
+std::string whereClause(const std::vector<std::string>& conditions) {
+    if (conditions.empty())
+        return {};
+    return " WHERE " + joined(conditions.size(), " AND ", [&](std::size_t i) { return conditions[i]; });
+}
+
+} // namespace
+
+std::string placeholder(Engine engine, std::size_t n) {
+    return (engine == Engine::Postgres ? "$" : "?") + std::to_string(n);
+}
+
+std::string recordColumns(const TableDef& table, std::string_view alias) {
+    std::string text;
+    for (const FieldDef& field : table.fields)
+        text += column(alias, field.name) + ", ";
+    return text + column(alias, rowIdColumn) + ", " + column(alias, rowVersionColumn);
+}
+
+StatementText insertRecord(const TableDef& table, Engine engine) {
+    StatementText statement;
+    std::size_t const count = table.fields.size();
+    std::string const columns =
+        joined(count, ", ", [&](std::size_t i) { return quote(table.fields[i].name); });
+    std::string const values = joined(count, ", ", [&](std::size_t i) {
+        return next(statement, engine, {Kind::Field, i});
+    });
+    statement.text = "INSERT INTO " + quote(table.prefix) + " (" + columns + ") VALUES (" + values +
+                     ") RETURNING " + quote(rowIdColumn);
+    return statement;
+}
+
+StatementText updateRecord(const TableDef& table, Engine engine) {
+    StatementText statement;
+    std::string const version = quote(rowVersionColumn);
+    std::string text = "UPDATE " + quote(table.prefix) + " SET ";
+    for (std::size_t i = 0; i < table.fields.size(); ++i)
+        text += quote(table.fields[i].name) + " = " + next(statement, engine, {Kind::Field, i}) + ", ";
+    text += version + " = " + version + " + 1" + identityCheck(statement, engine, {});
+    statement.text = text + " RETURNING " + version;
+    return statement;
+}
+
+StatementText deleteRecord(const TableDef& table, Engine engine) {
+    StatementText statement;
+    statement.text = "DELETE FROM " + quote(table.prefix) + identityCheck(statement, engine, {}) +
+                     " RETURNING " + quote(rowIdColumn);
+    return statement;
+}
+
+StatementText rowVersion(const TableDef& table, Engine engine) {
+    StatementText statement;
+    statement.text = "SELECT " + quote(rowVersionColumn) + " FROM " + quote(table.prefix) + " WHERE " +
+                     quote(rowIdColumn) + " = " + next(statement, engine, {Kind::RowId});
+    return statement;
+}
+
+StatementText storedRecord(const TableDef& table, Engine engine) {
+    StatementText statement;
+    statement.text = "SELECT " + recordColumns(table, {}) + " FROM " + quote(table.prefix) +
+                     identityCheck(statement, engine, {});
+    return statement;
+}
+
+StatementText recordByKey(const TableDef& table, const KeyDef& key, Engine engine) {
+    StatementText statement;
+    std::vector<const FieldDef*> const fields = keyFields(table, key);
+    std::string const equal = joined(fields.size(), " AND ", [&](std::size_t i) {
+        return quote(fields[i]->name) + " = " + next(statement, engine, {Kind::KeyValue, i});
+    });
+    statement.text = "SELECT " + recordColumns(table, {}) + " FROM " + quote(table.prefix) + " WHERE " +
+                     equal + orderBy(fields, needsRowId(key), {}, "") + " LIMIT 1";
+    return statement;
+}
+
+StatementText childrenOf(const RelationDef& relation, bool forChange, Engine engine) {
+    StatementText statement;
+    const TableDef& parent = *relation.parent;
+    const TableDef& child = *relation.child;
+    auto const& links = relation.links;
+    std::string text = "SELECT 1 FROM " + quote(parent.prefix) + " p JOIN " + quote(child.prefix) + " c ON ";
+    text += joined(links.size(), " AND ", [&](std::size_t i) {
+        return column("c", child.field(links[i].second).name) + " = " +
+               column("p", parent.field(links[i].first).name);
+    });
+    text += " WHERE " + column("p", rowIdColumn) + " = " + next(statement, engine, {Kind::RowId});
+    if (forChange) {
+        text += " AND NOT (" +
+                joined(links.size(), " AND ",
+                       [&](std::size_t i) {
+                           return column("p", parent.field(links[i].first).name) + " = " +
+                                  next(statement, engine, {Kind::Field, links[i].first});
+                       }) +
+                ")";
+    }
+    statement.text = text + " LIMIT 1";
+    return statement;
+}
+
+std::vector<const FieldDef*> ViewShape::orderFields() const {
+    return order ? keyFields(*table, *order) : std::vector<const FieldDef*>{};
+}
+
+bool ViewShape::orderHasRowId() const {
+    return !order || needsRowId(*order);
+}
+
+StatementText viewPage(const ViewShape& view, PageKind kind, std::size_t components, Engine engine) {
+    StatementText statement;
+    std::vector<const FieldDef*> const fields = view.orderFields();
+    std::string text = "SELECT ";
+    for (const ViewShape::Column& shown : view.columns)
+        text += viewColumn(statement, view, shown, engine) + ", ";
+    text += column("t", rowIdColumn);
+    for (const FieldDef* field : fields)
+        text += ", " + column("t", field->name);
+    text += fromClause(view);
+    std::vector<std::string> conditions = viewConditions(statement, view, engine);
+
+    std::size_t const whole = fields.size() + 1;
+    std::string keyset;
+    switch (kind) {
+    case PageKind::First:
+    case PageKind::Last:
+        break;
+    case PageKind::After:
+        keyset = keysetCondition(statement, view, engine, ">", whole);
+        break;
+    case PageKind::Before:
+        keyset = keysetCondition(statement, view, engine, "<", whole);
+        break;
+    case PageKind::At:
+        keyset = keysetCondition(statement, view, engine, ">=", whole);
+        break;
+    case PageKind::Locate:
+        keyset = keysetCondition(statement, view, engine, ">=", std::min(components, fields.size()));
+        break;
+    }
+    if (!keyset.empty())
+        conditions.push_back(std::move(keyset));
+    text += whereClause(conditions);
+    bool const backward = kind == PageKind::Last || kind == PageKind::Before;
+    text += orderBy(fields, view.orderHasRowId(), "t", backward ? " DESC" : "");
+    statement.text = text + " LIMIT " + next(statement, engine, {Kind::Limit});
+    return statement;
+}
+
+StatementText viewCount(const ViewShape& view, Engine engine) {
+    StatementText statement;
+    std::vector<std::string> const conditions = viewConditions(statement, view, engine);
+    statement.text = "SELECT COUNT(*)" + fromClause(view) + whereClause(conditions);
+    return statement;
+}
+
+StatementText viewRow(const ViewShape& view, Engine engine) {
+    StatementText statement;
+    std::string text = "SELECT " + recordColumns(*view.table, "t");
+    for (std::size_t j = 0; j < view.joins.size(); ++j)
+        text += ", " + recordColumns(*view.joins[j].table, alias(j + 1));
+    statement.text = text + fromClause(view) + " WHERE " + column("t", rowIdColumn) + " = " +
+                     next(statement, engine, {Kind::RowId});
+    return statement;
+}
+
+StatementText orderValues(const ViewShape& view, Engine engine) {
+    StatementText statement;
+    std::string text = "SELECT " + column("t", rowIdColumn);
+    for (const FieldDef* field : view.orderFields())
+        text += ", " + column("t", field->name);
+    statement.text = text + " FROM " + quote(view.table->prefix) + " t WHERE " + column("t", rowIdColumn) +
+                     " = " + next(statement, engine, {Kind::RowId});
+    return statement;
+}
+
+} // namespace platform::data::sql
