@@ -155,8 +155,18 @@ Level BrowseClass::setSort(std::size_t order, bool force) {
     m_sort = order;
     if (m_appliedSort != m_sort)
         applyOrder();
-    if (!m_loaded)
+    if (!m_loaded) {
+        // A list opened with a text in its locator's entry (a lookup called for the code its caller
+        // holds) opens at that text, so that the entry and the highlighted row agree.
+        LocatorClass const* locator = activeLocator();
+        FieldRef const typed = locator && locator->control() != 0 ? locator->field() : FieldRef{};
+        if (typed.type == FieldType::Text &&
+            !clipTrailingBlanks(fieldText({static_cast<const char*>(typed.address), typed.size})).empty()) {
+            locate(typed);
+            return Level::Benign;
+        }
         return fetch(FetchDirection::First);
+    }
     if (!changed && !force)
         return Level::Benign;
     // Keep the current record highlighted across the new order.

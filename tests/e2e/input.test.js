@@ -210,6 +210,45 @@ const failed = await run([
     await closeWindow(win);
     assert.equal(table('IND'), before);
   }],
+  ['a reopened type lookup shows its locator on the highlighted type, and the same text typed is sent', async () => {
+    await signOn('gestor');
+    const before = table('TPZ');
+    const query = await open('c', 't', 'Polizas por Tipo');
+    await query.locator('[role="tab"]', { hasText: 'Por Tipo de Poliza' }).click();
+    const lookup = page.locator('.window', { has: page.locator('.titlebar', { hasText: 'Consultar Tipos de Polizas' }) });
+    const locator = lookup.locator('input[data-name="?TPZ:TIPO_POLIZA"]');
+    await query.locator('button[data-name="?SelectTPZ"]').click();
+    await lookup.locator('.list tbody tr').first().waitFor();
+    await locator.click();
+    await page.keyboard.press('Control+a');
+    await page.keyboard.type('SUST');
+    await page.keyboard.press('Enter');
+    await waitHighlighted(lookup, 'SUST');
+    await lookup.locator('button[data-name="?Select:2"]').click();
+    await lookup.waitFor({ state: 'detached' });
+    await query.locator('button[data-name="?SelectTPZ"]').click();
+    await lookup.locator('.list tbody tr').first().waitFor();
+    await settled();
+    assert.equal(await locator.inputValue(), 'SUST');
+    assert.equal(await highlighted(lookup), 'SUST', 'the highlighted row is the one the locator shows');
+    // The same text typed again is sent again.
+    await page.evaluate(() => {
+      const app = globalThis.zemo;
+      app.sentAccepts = [];
+      const send = app.send.bind(app);
+      app.send = (message) => { if (message.type === 'accept') app.sentAccepts.push(message.value); return send(message); };
+    });
+    await locator.click();
+    await page.keyboard.press('Control+a');
+    await page.keyboard.type('SUST');
+    await page.keyboard.press('Enter');
+    await settled();
+    assert.deepEqual(await page.evaluate(() => globalThis.zemo.sentAccepts), ['SUST']);
+    await lookup.locator('button[data-name="?Select:2"]').click();
+    await lookup.waitFor({ state: 'detached' });
+    await closeWindow(query);
+    assert.equal(table('TPZ'), before);
+  }],
   ['a screen the user may not run says so in a message box, and the log tells of it', async () => {
     await signOn('clases');
     const before = table('POL');

@@ -100,6 +100,8 @@ TEST_P(BrowseTest, EntryLocatorPositionsCaseSensitively) {
         tables->addPar(code, std::string("name ") + code);
     ScriptedRun run = start();
     EXPECT_EQ(firstColumn(upper(run)), (std::vector<std::string>{"B", "C", "a"}));
+    EXPECT_EQ(upper(run).locatorEntry, run.top().control("?PAR:CODE").number)
+        << "the list names the entry that what is typed on it goes to";
 
     struct Case {
         const char* typed;
@@ -145,6 +147,7 @@ TEST_P(BrowseTest, StepLocatorMovesTheHighlightByTypedCharacters) {
         tables->addChi("P1", line);
     ScriptedRun run = start();
     run.focus("?LIST");
+    EXPECT_EQ(lower(run).locatorEntry, 0) << "a step locator has no entry";
     struct Case {
         char typed;
         const char* highlighted;

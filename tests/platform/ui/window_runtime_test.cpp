@@ -57,7 +57,9 @@ TEST_F(WindowRuntime, AcceptedEntriesGoThroughTheirPicture) {
         EXPECT_DOUBLE_EQ(double{fixture::testRecord().IMPORTE}, 1234.5);
         return response;
     });
+    std::uint64_t const focusSet = run.top().focusSet;
     run.type("?TST:CODIGO", "AB");
+    EXPECT_EQ(run.top().focusSet, focusSet) << "an entry taken leaves the focus where the user goes next";
     run.type("?TST:FECHA", "5.3.2026");
     run.type("?TST:IMPORTE", "1.234,5");
     auto window = run.top();
@@ -87,6 +89,7 @@ TEST_F(WindowRuntime, AcceptedEntriesGoThroughTheirPicture) {
         EXPECT_EQ(shown.control(bad.control).value, bad.text);
         EXPECT_THAT(shown.control(bad.control).refusal, HasSubstr(bad.reason));
         EXPECT_EQ(shown.focusName(), bad.control);
+        EXPECT_GT(shown.focusSet, focusSet) << "a refused entry calls the focus back";
         EXPECT_THAT(shown.error, HasSubstr(bad.reason));
         EXPECT_EQ(status(run), "aceptado ?TST:IMPORTE") << "a refused entry is not accepted";
     }
@@ -156,6 +159,10 @@ TEST_F(WindowRuntime, RefusesInputTheUserCannotGive) {
         EXPECT_THAT(refusals[0], HasSubstr(c.reason));
         EXPECT_EQ(status(run), "") << "nothing reached the window";
     }
+    // The focus moving in a window another one covers (or that just closed) is no fault of the
+    // user's: it is dropped without a refusal.
+    run.post({EventKind::Selected, 987654, 1});
+    EXPECT_TRUE(run.takeRefusals().empty());
     // Once its tab is chosen, the entry takes input.
     run.chooseTab("?TAB2");
     EXPECT_TRUE(run.top().control("?TST:OTRO").visible);

@@ -156,6 +156,37 @@ TEST_P(Queries, ClosingTheLookupWithoutChoosingKeepsTheCode) {
     }
 }
 
+TEST_P(Queries, AReopenedTypeLookupShowsItsLocatorOnTheHighlightedRow) {
+    ScriptedRun run = startTypeQuery();
+    run.chooseTab("?TAB2");
+    for (const char* typed : {"VEH", "INC", "INC"}) {
+        SCOPED_TRACE(typed);
+        run.press("?SelectTPZ");
+        WindowView lookup = run.top();
+        ASSERT_EQ(lookup.caption, byType.lookupCaption);
+        const auto& list = lookup.control("?BROWSE:1");
+        ASSERT_GT(list.selected, 0);
+        // Opened first with nothing chosen, it shows the first type and an empty locator; reopened,
+        // the type chosen last, in the locator and highlighted.
+        std::string const locator = lookup.control("?TPZ:TIPO_POLIZA").value;
+        if (locator.empty())
+            EXPECT_EQ(list.selected, 1);
+        else
+            EXPECT_EQ(locator, list.rows.at(list.selected - 1).at(0))
+                << "the locator shows the highlighted type";
+        EXPECT_EQ(locator.empty(), std::string_view(typed) == "VEH") << "empty only the first time";
+        // The same text typed again positions the list again.
+        run.type("?TPZ:TIPO_POLIZA", typed);
+        lookup = run.top();
+        EXPECT_EQ(lookup.control("?BROWSE:1").rows.at(lookup.control("?BROWSE:1").selected - 1).at(0), typed);
+        run.press("?Select:2");
+        ASSERT_EQ(run.top().caption, byType.caption);
+    }
+    EXPECT_EQ(policies(run.top()), (Rows{"P-02", "P-03"}));
+    run.press("?Close");
+    run.finish();
+}
+
 } // namespace
 
 ZEMO_ENGINES(Queries);
