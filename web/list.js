@@ -83,7 +83,7 @@ export class ListView {
     const s = this.state;
     const rows = s.rows || [];
     return {
-      rows, selected: s.selected || 0,
+      rows, selected: s.selected || 0, tips: s.tips || [],
       before: neighbours(s.before, rows.length), after: neighbours(s.after, rows.length),
       first: s.first || null, last: s.last || null,
     };
@@ -91,7 +91,7 @@ export class ListView {
 
   show(view) {
     this.shown = view;
-    this.rows(view.rows);
+    this.rows(view.rows, view.tips || []);
     this.highlight(view.selected);
   }
 
@@ -112,11 +112,13 @@ export class ListView {
   }
 
   // Draws the rows, reusing the rows and cells already there: only texts that differ change.
-  rows(rows) {
+  // A row's tooltip comes with the session's rows; a row shown ahead of them has none yet.
+  rows(rows, tips) {
     const columns = (this.state.format || { columns: [] }).columns;
     rows.forEach((cells, i) => {
       let tr = this.body.children[i];
       if (!tr) tr = this.body.appendChild(this.row(i + 1, columns));
+      if (tr.title !== (tips[i] || '')) tr.title = tips[i] || '';
       columns.forEach((column, c) => {
         const td = tr.children[c];
         const text = cells[c] ?? '';
@@ -190,7 +192,8 @@ export class ListView {
   move(code, move) {
     if (!this.win.alerted(code)) return;
     const next = move && predict(this.shown, move);
-    if (next) this.show(next);
+    // Rows worked out here have no tooltips until the session's own arrive.
+    if (next) this.show(next.rows === this.shown.rows ? next : { ...next, tips: [] });
     this.numbered({ type: 'key', control: this.number, key: code });
   }
 

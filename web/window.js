@@ -279,8 +279,13 @@ export class ChildWindow {
 
   showValue(entry) {
     const el = entry.element;
-    const shown = entry.text.received(entry.state.value, el.value, document.activeElement === el);
-    if (el.value !== shown) el.value = shown;
+    const focused = document.activeElement === el;
+    const shown = entry.text.received(entry.state.value, el.value, focused);
+    if (el.value === shown) return;
+    el.value = shown;
+    // A focused locator whose value the session fills in (the highlighted row's key) selects it,
+    // so that typing replaces it.
+    if (focused && entry.state.locates) el.select();
   }
 
   // Sends what the user typed once they leave the field (or press Enter in it).

@@ -175,6 +175,7 @@ json WindowJson::control(const platform::ui::Window& window, const platform::ui:
         if (c.columns)
             out["format"] = columns(*c.columns);
         out["rows"] = rowTexts(c.rows);
+        out["tips"] = texts(c.rowTips);
         out["before"] = rowTexts(c.rowsBefore);
         out["after"] = rowTexts(c.rowsAfter);
         out["first"] = rowTexts(c.firstRows);

@@ -134,8 +134,9 @@ constexpr std::array<Machine, 30> machines{{
     {"EXC-CAT336-0001", "Excavadora hidráulica 36 t", "Caterpillar", "336", 1480000000},
 }};
 
-constexpr std::array<const char*, 6> areas{"Bogotá",       "Medellín",    "Cali",
-                                           "Barranquilla", "Bucaramanga", "Cartagena"};
+// Locations in their documented form: department code, area code, then where in it.
+constexpr std::array<const char*, 6> areas{"11 BOG Bodega sur", "05 MED Planta norte", "76 CAL Taller",
+                                           "08 BAQ Puerto",     "68 BUC Planta sur",   "13 CTG Muelle 2"};
 
 std::string date(int year, int month, int day) {
     char text[16];

@@ -340,6 +340,14 @@ void BrowseClass::show() {
     Neighbours around = readNeighbours(rows);
     ui::Window::ChangeBatch const together(model());
     model().setRows(m_listControl, std::move(rows));
+    std::vector<std::string> tips;
+    for (std::size_t row = 0; row < m_queue->size(); ++row) {
+        if (std::string tip = rowTip(*m_queue, row); !tip.empty()) {
+            tips.resize(row + 1);
+            tips[row] = std::move(tip);
+        }
+    }
+    model().setRowTips(m_listControl, std::move(tips));
     model().setSelected(m_listControl, m_highlight);
     model().setNeighbours(m_listControl, std::move(around.before), std::move(around.after),
                           std::move(around.first), std::move(around.last));

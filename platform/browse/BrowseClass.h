@@ -127,6 +127,8 @@ public:
     // the list's format: each row value formatted by its column's picture. A list whose columns do
     // not match its values one to one overrides it.
     virtual std::vector<std::string> displayRow(const ListQueue& queue, std::size_t row) const;
+    // The tooltip of a visible row, empty for none (and none by default).
+    virtual std::string rowTip(const ListQueue&, std::size_t) const { return {}; }
 
     Level takeEvent(ui::WindowManager& window, const Event& event) override;
     void reset(ui::WindowManager& window, bool force) override;

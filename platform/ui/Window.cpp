@@ -195,6 +195,9 @@ void Window::setRequired(int control, bool required) {
 void Window::setLocates(int control, int list) {
     setMember(control, &Control::locates, list);
 }
+void Window::setRowTips(int control, std::vector<std::string> tips) {
+    setMember(control, &Control::rowTips, std::move(tips));
+}
 void Window::setSelected(int control, int selected) {
     setMember(control, &Control::selected, selected);
 }

@@ -186,6 +186,7 @@ const failed = await run([
     const locator = win.locator('input[data-name="?POL:NRO_POLIZA"]');
     await locator.click();
     await page.keyboard.type('POL-2025');
+    assert.equal(await locator.inputValue(), 'POL-2025', 'a click selects the text shown, so typing replaces it');
     await page.keyboard.press('Tab');
     assert.equal(await focusedName(), '?BROWSE:1', 'Tab leads to the list, not to "Salir"');
     await locator.click();
@@ -200,6 +201,21 @@ const failed = await run([
     const wanted = numbers.find((n) => n >= 'POL-2027') ?? numbers.at(-1);
     await page.waitForFunction(([el, want]) => el.querySelector('tr.highlighted td')?.textContent.trim() === want,
       [await win.locator('.list').first().elementHandle(), wanted]);
+    await closeWindow(win);
+  }],
+  ['the equipment list shows the department and the area of each location, and the whole of it on hover', async () => {
+    const win = await open(['Alt+p', 'e'], 'Equipos Polizas de Seguro');
+    const first = win.locator('.list').first().locator('tbody tr').first();
+    const number = (await first.locator('td').first().textContent()).trim();
+    const stored = table('MAQ').split('\n');
+    const header = stored[0].split(',');
+    const machine = stored.map((line) => line.split(',')).find((f) => f[header.indexOf('NRO_MAQUINA')] === number);
+    const location = machine[header.indexOf('AREA')];
+    assert.match(location, /^\d\d [A-Z]{3} /, 'the demo data uses the documented form');
+    const cells = (await first.locator('td').allTextContents()).map((t) => t.trim());
+    assert.deepEqual(cells.slice(2, 4), [location.slice(0, 2), location.slice(3, 6)]);
+    assert.equal(await first.getAttribute('title'), `Localización: ${location}`);
+    await shot('equipment-policies');
     await closeWindow(win);
   }],
 ]);

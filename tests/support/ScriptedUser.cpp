@@ -207,6 +207,8 @@ void ScriptedUser::snapshot(const platform::ui::Window& window) {
         c.value = cp1252ToUtf8(control.value);
         c.tooltip = cp1252ToUtf8(control.tooltip);
         c.message = cp1252ToUtf8(control.message);
+        for (const std::string& tip : control.rowTips)
+            c.rowTips.push_back(cp1252ToUtf8(tip));
         c.hidden = control.hidden;
         c.disabled = control.disabled;
         c.readOnly = control.readOnly;

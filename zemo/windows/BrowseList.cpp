@@ -11,6 +11,7 @@
 #include "platform/data/FileManager.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowManager.h"
+#include "zemo/data/MachineLocation.h"
 #include "zemo/data/ReportDates.h"
 #include "zemo/data/TableFields.h"
 
@@ -97,6 +98,11 @@ std::vector<std::string> BrowseList::displayRow(const platform::browse::ListQueu
                                                 std::size_t row) const {
     std::vector<std::string> cells =
         m_setup.daysLeft ? rowWithDaysLeft(queue, row) : BrowseClass::displayRow(queue, row);
+    if (const auto& at = m_setup.location; at && at->department < cells.size() && at->area < cells.size()) {
+        auto location = parseMachineLocation(queue.value(row, at->value).text());
+        cells[at->department] = location ? location->department : std::string();
+        cells[at->area] = location ? location->area : std::string();
+    }
     if (!m_setup.outerJoin)
         return cells;
     platform::FieldRef key = queue.value(row, m_setup.outerJoin->key);
@@ -107,6 +113,15 @@ std::vector<std::string> BrowseList::displayRow(const platform::browse::ListQueu
             cells[column].clear();
     }
     return cells;
+}
+
+std::string BrowseList::rowTip(const platform::browse::ListQueue& queue, std::size_t row) const {
+    if (!m_setup.location)
+        return {};
+    std::string_view location = queue.value(row, m_setup.location->value).text();
+    while (!location.empty() && location.back() == ' ')
+        location.remove_suffix(1);
+    return location.empty() ? std::string() : "Localizaci\xf3n: " + std::string(location);
 }
 
 platform::Level BrowseList::resetSort(bool force) {

@@ -61,6 +61,14 @@ struct DaysLeftColumn {
     std::size_t column; // the list column it takes; later columns show the next row values
 };
 
+// A machine's location (MAQ:AREA) shown as two columns, its department and its area code, from one
+// row value in the documented form (MachineLocation.h); the whole text is the row's tooltip.
+struct LocationColumns {
+    std::size_t value;      // the row value holding the location
+    std::size_t department; // the column that shows the department code
+    std::size_t area;       // the column that shows the area code
+};
+
 // One list of a browse.
 struct ListSetup {
     std::string_view control;     // "?BROWSE:1"
@@ -76,6 +84,7 @@ struct ListSetup {
     // Row values after `fields` that the view computes (counts and sums over linked rows), by type.
     std::span<const platform::FieldType> totals = {};
     std::optional<DaysLeftColumn> daysLeft = std::nullopt;
+    std::optional<LocationColumns> location = std::nullopt;
 };
 
 // What one browse is: everything the family needs to run it.

@@ -5,6 +5,7 @@
 #include "libs/tarv/RequestGlobals.h"
 
 using namespace platform;
+using test_support::ControlView;
 using test_support::ScriptedRun;
 using test_support::WindowView;
 
@@ -15,8 +16,8 @@ namespace {
 using EquipmentPolicies = EquipmentScreenTest;
 
 TEST_P(EquipmentPolicies, ThePolicyListShowsTheLinksOfTheHighlightedMachine) {
-    addMachine("M-1", "Torno", "01ABC");
-    addMachine("M-2", "Fresa");
+    addMachine("M-1", "Torno", "05 MED Planta norte");
+    addMachine("M-2", "Fresa", "Medellin"); // not in the documented form
     addMachine("M-3", "Grua");
     addPolicy("P-1", "CORR1", "2026-01-15", "2027-01-14");
     addLink("M-1", "P-1");
@@ -28,7 +29,14 @@ TEST_P(EquipmentPolicies, ThePolicyListShowsTheLinksOfTheHighlightedMachine) {
     EXPECT_EQ(window.caption, "Equipos Polizas de Seguro");
     EXPECT_EQ(column(window, "?BROWSE:1", 0), (std::vector<std::string>{"M-1", "M-2", "M-3"}))
         << "opens on \"Equipo\": by number";
-    EXPECT_EQ(window.control("?BROWSE:1").rows.at(0).at(2), "01") << "the location's department";
+    const ControlView machines = window.control("?BROWSE:1");
+    EXPECT_EQ(machines.rows.at(0).at(2), "05") << "the location's department";
+    EXPECT_EQ(machines.rows.at(0).at(3), "MED") << "the location's area";
+    EXPECT_EQ(machines.rows.at(1).at(2), "") << "a location in another form shows no cut letters";
+    EXPECT_EQ(machines.rows.at(1).at(3), "");
+    EXPECT_EQ(machines.rowTips,
+              (std::vector<std::string>{"Localización: 05 MED Planta norte", "Localización: Medellin"}))
+        << "the whole location in each row's tooltip; M-3 has none";
     EXPECT_TRUE(window.control("?Select:2").visible) << "no hide-select on the equipment list";
 
     const auto& links = window.control("?LIST").rows;
