@@ -60,7 +60,7 @@ export class HelpPanel {
   async show(page) {
     if (!pageName.test(page)) return;
     this.returnTo = this.element.hidden ? document.activeElement : this.returnTo;
-    let html = '';
+    let html;
     try {
       const response = await fetch(`/help/${page}.html`, { credentials: 'same-origin' });
       if (!response.ok) throw new Error(String(response.status));

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-// The pieces of SQL text shared by the schema and the statement builder (StatementText.h). Names come from the
-// dictionary only (never from input) and are quoted, so they keep their case on both engines.
+// The pieces of SQL text shared by the schema and the statement builder (StatementText.h). Names come from
+// the dictionary only (never from input) and are quoted, so they keep their case on both engines.
 namespace platform::data::sql {
 
 // The hidden columns every table has: the row's identity and its version.

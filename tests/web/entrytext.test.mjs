@@ -45,9 +45,8 @@ test('after every taken the entry shows what the session holds', () => {
     for (const keepsFocus of [false, true]) {
       const s = session('01.01.2026');
       const entry = new EntryText(s.value);
-      let shown = s.value;
       for (const typed of sequence) {
-        shown = typed;
+        let shown = typed;
         const sent = entry.left(shown);
         if (sent !== null) s.take(sent);
         const value = s.update();

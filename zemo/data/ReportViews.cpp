@@ -55,7 +55,8 @@ void addPolicyTotals(platform::data::ViewManager& view) {
 
 platform::Result<ExpiryCounts> countExpiries(platform::StoredDate date) {
     ExpiryCounts counts;
-    for (auto [band, into] : {std::pair{ExpiryBand::Within30, &counts.soon}, {ExpiryBand::Expired, &counts.expired}}) {
+    for (auto [band, into] :
+         {std::pair{ExpiryBand::Within30, &counts.soon}, {ExpiryBand::Expired, &counts.expired}}) {
         DateSpan span = bandDates(band, date);
         platform::data::ViewManager policies(Access::POL.get());
         policies.setOrder(Keys::POL::POLLLAVE1);
