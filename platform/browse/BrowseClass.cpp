@@ -1,5 +1,6 @@
 #include "platform/browse/BrowseClass.h"
 
+#include "platform/browse/ListExport.h"
 #include "platform/browse/LocatorClass.h"
 #include "platform/core/FixedText.h"
 #include "platform/core/StoredDate.h"
@@ -8,6 +9,7 @@
 #include "platform/data/RelationManager.h"
 #include "platform/data/ViewManager.h"
 #include "platform/ui/Display.h"
+#include "platform/ui/Download.h"
 #include "platform/ui/KeyCode.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowManager.h"
@@ -530,7 +532,34 @@ Level BrowseClass::takeHistory() {
 }
 
 Level BrowseClass::takeExport() {
-    return refuse(m_listControl);
+    ui::Display* display = model().display();
+    const ui::Control* list = model().control(m_listControl);
+    if (!display || !list || !list->columns || m_sort == 0)
+        return refuse(m_listControl);
+    std::unique_ptr<ui::Download> download =
+        display->startDownload(model(), ListExport::fileName(model().caption()));
+    if (!download)
+        return refuse(m_listControl);
+    ListExport exported(*download, model(), *list->columns);
+    auto read = m_view->firstPage(exportPageRows);
+    for (;;) {
+        if (!read) {
+            exported.finish(false);
+            return m_view->primary().report(read.error());
+        }
+        auto rows = neighbourRows(read);
+        if (!rows || !exported.add(*rows))
+            break;
+        const data::ViewPage& page = m_view->page();
+        if (!page.more() || page.empty()) {
+            exported.finish(true);
+            return Level::Benign;
+        }
+        data::Position const last = page.position(page.size() - 1);
+        read = m_view->pageAfter(last, exportPageRows);
+    }
+    exported.finish(false);
+    return Level::Benign;
 }
 
 Level BrowseClass::accept() {

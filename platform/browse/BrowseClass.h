@@ -100,8 +100,12 @@ public:
     // Shows the record of changes of the highlighted row, made the current record first; the list
     // itself has nothing to show it with, so it refuses unless a list that can overrides it.
     virtual Level takeHistory();
-    // Writes every row of the list as a file for the user; refused unless overridden.
+    // Writes every row of the list, in its order and range, as the user's spreadsheet file
+    // (ListExport), read a page at a time; refused where the display hands over no files.
     virtual Level takeExport();
+
+    // Rows read per page of an export.
+    static constexpr std::size_t exportPageRows = 500;
     // Positions the list by `field` (a component of the current order's key), as locators do.
     void locate(FieldRef field);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/EventQueue.h"
+#include "platform/ui/Download.h"
 #include "platform/ui/MessageBoxRequest.h"
 #include "platform/ui/StandardAction.h"
 
@@ -38,6 +39,12 @@ public:
     // The user chose a standard item the display itself carries out: printer set-up, help. A display
     // without such dialogs leaves them out.
     virtual void standardAction(const Window&, StandardAction) {}
+
+    // Starts a file for the user, named `fileName` (Windows-1252, without a folder), that the window's
+    // thread then writes. A display that cannot hand files over returns nothing.
+    virtual std::unique_ptr<Download> startDownload(const Window&, std::string_view /*fileName*/) {
+        return nullptr;
+    }
 
     // Input that the runtime refused, with the reason for the user (Spanish, UTF-8 like every error
     // text).

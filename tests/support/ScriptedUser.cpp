@@ -161,6 +161,49 @@ void ScriptedUser::standardAction(const platform::ui::Window&, platform::ui::Sta
     m_standardActions.push_back(action);
 }
 
+// Receives a download into its view, and cancels it as the test asked.
+class ScriptedUser::Receiver final : public platform::ui::Download {
+public:
+    Receiver(ScriptedUser& user, std::shared_ptr<DownloadView> view)
+        : m_user(user), m_view(std::move(view)) {}
+
+    bool write(std::string_view bytes) override {
+        std::lock_guard lock(m_user.m_mutex);
+        EXPECT_FALSE(m_view->finished) << "a part after the end";
+        m_view->bytes += bytes;
+        ++m_view->parts;
+        return m_user.m_cancelAfter == 0 || m_view->parts < m_user.m_cancelAfter;
+    }
+    void finish(bool complete) override {
+        std::lock_guard lock(m_user.m_mutex);
+        EXPECT_FALSE(m_view->finished) << "finished twice";
+        m_view->finished = true;
+        m_view->complete = complete;
+    }
+
+private:
+    ScriptedUser& m_user;
+    std::shared_ptr<DownloadView> m_view;
+};
+
+std::unique_ptr<platform::ui::Download> ScriptedUser::startDownload(const platform::ui::Window&,
+                                                                    std::string_view fileName) {
+    auto view = std::make_shared<DownloadView>();
+    view->name = platform::cp1252ToUtf8(fileName);
+    std::lock_guard lock(m_mutex);
+    m_downloads.push_back(view);
+    return std::make_unique<Receiver>(*this, std::move(view));
+}
+
+std::vector<ScriptedUser::DownloadView> ScriptedUser::takeDownloads() {
+    std::lock_guard lock(m_mutex);
+    std::vector<DownloadView> taken;
+    for (const auto& view : m_downloads)
+        taken.push_back(*view);
+    m_downloads.clear();
+    return taken;
+}
+
 std::vector<platform::ui::StandardAction> ScriptedUser::takeStandardActions() {
     std::lock_guard lock(m_mutex);
     return std::exchange(m_standardActions, {});

@@ -51,6 +51,8 @@ public:
                          std::shared_ptr<platform::EventQueue> replyTo) override;
     void messageBoxClosed(std::uint64_t id) override;
     void standardAction(const platform::ui::Window& window, platform::ui::StandardAction action) override;
+    std::unique_ptr<platform::ui::Download> startDownload(const platform::ui::Window& window,
+                                                          std::string_view fileName) override;
     void inputRefused(std::uint64_t window, int control, std::string_view reason) override;
     void inputTaken(std::uint64_t window, std::uint64_t input) override;
 
@@ -59,6 +61,18 @@ public:
 
     // The standard items the runtime asked the display to carry out, oldest first.
     std::vector<platform::ui::StandardAction> takeStandardActions();
+
+    // A file a window handed over: its name (UTF-8), the bytes received and how it ended.
+    struct DownloadView {
+        std::string name;
+        std::string bytes;
+        std::size_t parts = 0;
+        bool finished = false;
+        bool complete = false;
+    };
+    std::vector<DownloadView> takeDownloads();
+    // Makes the user cancel every download once it has received `parts` parts (0: never).
+    void cancelDownloadsAfter(std::size_t parts) { m_cancelAfter = parts; }
 
 private:
     struct Shown {
@@ -80,6 +94,9 @@ private:
     std::vector<std::string> m_refusals;
     std::vector<std::pair<std::uint64_t, std::uint64_t>> m_taken;
     std::vector<platform::ui::StandardAction> m_standardActions;
+    class Receiver;
+    std::vector<std::shared_ptr<DownloadView>> m_downloads;
+    std::size_t m_cancelAfter = 0;
     std::uint64_t m_order = 0;
 };
 

@@ -1,6 +1,9 @@
 #include "BrowseWindow.h"
+#include "platform/data/Connection.h"
+#include "platform/data/Transaction.h"
 #include "platform/ui/KeyCode.h"
 #include "platform/ui/ListAction.h"
+#include "tests/support/PythonCsv.h"
 #include "tests/support/ScriptedRun.h"
 #include "tests/support/ScriptedUser.h"
 
@@ -34,6 +37,26 @@ std::string highlightedCell(const ControlView& list) {
     if (list.selected < 1 || list.selected > static_cast<int>(list.rows.size()))
         return "(none)";
     return list.rows[static_cast<std::size_t>(list.selected - 1)][0];
+}
+
+// Every row of a list as the user sees it paging through it from the top with PageDown: the rows of
+// each page not seen before, identified by their first column.
+std::vector<std::vector<std::string>> pagedOnScreen(ScriptedRun& run, const char* list) {
+    run.focus(list);
+    run.pressKey(KeyCode::Home);
+    std::vector<std::vector<std::string>> rows;
+    for (int page = 0; page < 100; ++page) {
+        std::size_t const before = rows.size();
+        ControlView const shown = run.top().control(list);
+        for (const auto& row : shown.rows) {
+            if (std::none_of(rows.begin(), rows.end(), [&](const auto& seen) { return seen[0] == row[0]; }))
+                rows.push_back(row);
+        }
+        if (rows.size() == before && page > 0)
+            break;
+        run.pressKey(KeyCode::PageDown);
+    }
+    return rows;
 }
 
 class BrowseTest : public DataTest {
@@ -468,6 +491,106 @@ TEST_P(BrowseTest, ListOfAtMostAPageHasNothingAroundIt) {
         run.close();
         run.finish();
     }
+}
+
+TEST_P(BrowseTest, ExportWritesEveryRowInTheListsOrderAndRangeAsShownForASpreadsheet) {
+    // Names ordered otherwise than codes, with what a spreadsheet file must quote.
+    struct Parent {
+        const char* code;
+        const char* name;
+    } const parents[] = {
+        {"P1", "Zoe"},  {"P2", "Ñandú; \"el\" €"}, {"P3", "Árbol"},        {"P4", "Beta, la"},
+        {"P5", "Alfa"}, {"P6", "Mónica"},          {"P7", "Casa\"vieja\""}};
+    for (const Parent& parent : parents)
+        tables->addPar(parent.code, parent.name);
+    tables->addChi("P2", "L1", "", "línea 1\nlínea 2");
+    tables->addChi("P2", "L2", "", "con ; y \"comillas\"");
+    tables->addChi("P2", "L3", "", "texto largo que la lista muestra cortado");
+    tables->addChi("P2", "L4", "", "€ y ñ");
+    tables->addChi("P1", "L9", "", "de otro padre");
+
+    ScriptedRun run = start();
+    run.chooseTab("?TAB2");
+    auto const byName = pagedOnScreen(run, "?BROWSE:1");
+    ASSERT_EQ(byName.size(), 7u);
+    // P2 highlighted: the lower list holds its children only.
+    run.focus("?BROWSE:1");
+    run.pressKey(KeyCode::End);
+    for (int i = 0; i < 7 && highlightedCell(upper(run)) != "P2"; ++i)
+        run.pressKey(KeyCode::Up);
+    ASSERT_EQ(highlightedCell(upper(run)), "P2");
+    auto const children = pagedOnScreen(run, "?LIST");
+    ASSERT_EQ(children.size(), 4u);
+
+    user.takeDownloads();
+    run.listAction("?BROWSE:1", ListAction::Export);
+    run.listAction("?LIST", ListAction::Export);
+    auto const downloads = user.takeDownloads();
+    ASSERT_EQ(downloads.size(), 2u);
+    struct Expected {
+        std::vector<std::string> header;
+        std::vector<std::vector<std::string>> rows;
+    } const expected[] = {{{"Código", "Nombre"}, byName}, {{"Línea", "Texto"}, children}};
+    for (std::size_t i = 0; i < downloads.size(); ++i) {
+        SCOPED_TRACE(i == 0 ? "parents by name" : "children of P2");
+        EXPECT_EQ(downloads[i].name, "Padres e Hijos.csv");
+        EXPECT_TRUE(downloads[i].finished && downloads[i].complete);
+        auto const read = test_support::readCsvWithPython(downloads[i].bytes);
+        ASSERT_TRUE(read.read) << read.error;
+        EXPECT_TRUE(read.byteOrderMark);
+        ASSERT_FALSE(read.rows.empty());
+        EXPECT_EQ(read.rows[0], expected[i].header);
+        EXPECT_EQ(std::vector(read.rows.begin() + 1, read.rows.end()), expected[i].rows);
+    }
+    EXPECT_EQ(children[0][1], "línea 1\nlínea 2") << "the line break stays inside its cell";
+    EXPECT_EQ(run.top().statusBar.at(0), "Exportadas 4 filas.");
+    EXPECT_EQ(highlightedCell(upper(run)), "P2") << "exporting leaves the list where it was";
+    run.close();
+    run.finish();
+}
+
+TEST_P(BrowseTest, ACancelledExportStopsReadingAndIsAbandoned) {
+    {
+        // Enough rows for several parts, written as one transaction so the test stays quick.
+        auto connection = tables->parFile.connection();
+        ASSERT_TRUE(connection.ok());
+        auto transaction = platform::data::Transaction::begin(*connection.value());
+        ASSERT_TRUE(transaction.ok());
+        for (int i = 0; i < 3000; ++i)
+            tables->addPar("C" + std::to_string(10000 + i), "nombre bastante largo " + std::to_string(i));
+        ASSERT_TRUE(transaction.value().commit().ok());
+    }
+    ScriptedRun run = start();
+    user.cancelDownloadsAfter(1);
+    run.listAction("?BROWSE:1", ListAction::Export);
+    auto const downloads = user.takeDownloads();
+    ASSERT_EQ(downloads.size(), 1u);
+    EXPECT_EQ(downloads[0].parts, 1u) << "nothing is sent once the user cancelled";
+    EXPECT_TRUE(downloads[0].finished);
+    EXPECT_FALSE(downloads[0].complete);
+    EXPECT_EQ(run.top().statusBar.at(0), "Exportación cancelada.");
+    // The list still answers.
+    run.focus("?BROWSE:1");
+    run.pressKey(KeyCode::End);
+    EXPECT_EQ(highlightedCell(upper(run)), "C12999");
+    run.close();
+    run.finish();
+}
+
+TEST_P(BrowseTest, ExportStaysWhenTheMenuIsGoneAndTheWindowOnlyViews) {
+    tables->addPar("P1", "Uno");
+    BrowseOptions options;
+    options.killPopup = true;
+    options.request = Request::View;
+    ScriptedRun run = start(options);
+    EXPECT_TRUE(upper(run).popup.empty());
+    run.listAction("?BROWSE:1", ListAction::Export);
+    auto const downloads = user.takeDownloads();
+    ASSERT_EQ(downloads.size(), 1u);
+    EXPECT_TRUE(downloads[0].complete);
+    EXPECT_TRUE(run.takeRefusals().empty());
+    run.close();
+    run.finish();
 }
 
 ZEMO_ENGINES(BrowseTest);
