@@ -1,6 +1,7 @@
 // The frame page: one WebSocket to this user's session, the frame and its child windows, message
 // boxes. What to show comes from the server; the user's input goes back to it.
 import { ChildWindow } from './window.js';
+import { Downloads } from './downloads.js';
 import { FrameView } from './frame.js';
 import { HelpPanel } from './helppanel.js';
 import { MessageBoxes } from './messagebox.js';
@@ -13,6 +14,7 @@ class App {
     this.windows = new Map();
     this.boxes = new MessageBoxes((message) => this.send(message));
     this.help = new HelpPanel(this);
+    this.downloads = new Downloads((message) => this.send(message), (text) => this.say(text));
     this.desktop = document.getElementById('desktop');
     this.notice = document.getElementById('notice');
     this.z = 10;
@@ -37,6 +39,7 @@ class App {
       for (const win of this.windows.values()) win.remove();
       this.windows.clear();
       this.boxes.clear();
+      this.downloads.clear();
       this.send({ type: 'resync' });
     });
     this.socket.addEventListener('message', (event) => this.receive(JSON.parse(event.data)));
@@ -110,6 +113,12 @@ class App {
       // A window shown here says in its own status bar why it refused (its `error`); the frame's
       // status bar tells of input that reached no window.
       if (!this.windows.has(message.window)) this.refused(message.reason);
+      break;
+    case 'download':
+      this.downloads.part(message);
+      break;
+    case 'downloadEnd':
+      this.downloads.end(message);
       break;
     case 'standard':
       if (message.action === 'print') {

@@ -8,6 +8,7 @@
 // and the server has the last word.
 import { Move, neighbours, predict } from './listmoves.js';
 import { Key, characterKey, typedCharacter, unitX } from './text.js';
+import { keyAction, menuItems, showMenu } from './listmenu.js';
 
 const align = { L: 'left', R: 'right', C: 'center', D: 'right' };
 
@@ -28,6 +29,10 @@ export class ListView {
     this.element.addEventListener('keydown', (event) => this.key(event));
     this.element.addEventListener('wheel', (event) => this.wheel(event), { passive: true });
     this.element.addEventListener('focus', () => this.win.focused(this.number));
+    this.element.addEventListener('contextmenu', (event) => {
+      event.preventDefault();
+      showMenu(event.clientX, event.clientY, menuItems(this.state), (action) => this.action(action));
+    });
   }
 
   build() {
@@ -197,7 +202,25 @@ export class ListView {
     this.numbered({ type: 'key', control: this.number, key: code });
   }
 
+  // Asks the window for a list action (the context menu's, or Ctrl+E and Ctrl+H).
+  action(name) {
+    this.win.send({ type: 'action', control: this.number, action: name });
+  }
+
   key(event) {
+    const asked = keyAction(event, this.state.actions || 0);
+    if (asked) {
+      event.preventDefault();
+      event.stopPropagation();
+      this.action(asked);
+      return;
+    }
+    if (event.key === 'ContextMenu' || (event.key === 'F10' && event.shiftKey)) {
+      event.preventDefault();
+      const box = this.element.getBoundingClientRect();
+      showMenu(box.left + 20, box.top + 20, menuItems(this.state), (action) => this.action(action));
+      return;
+    }
     const count = this.shown.rows.length;
     const at = this.shown.selected || 0;
     const moves = {

@@ -104,6 +104,17 @@ platform::Result<InputMessage> InputMessage::parse(std::string_view raw) {
         input.target = Target::Resync;
         return input;
     }
+    if (*type == "downloaded" || *type == "cancelDownload") {
+        auto download = integer<std::uint64_t>(message, "download", 1, largestId);
+        auto part =
+            *type == "downloaded" ? integer<int>(message, "part", 1, largestControl) : std::optional<int>(0);
+        if (!download || !part)
+            return malformed("descarga o parte no válida.");
+        input.target = Target::Download;
+        input.id = *download;
+        input.event.key = *part;
+        return input;
+    }
     if (*type == "answer") {
         auto box = integer<std::uint64_t>(message, "box", 1, largestId);
         const std::string* name = text(message, "button");

@@ -18,6 +18,7 @@ struct InputMessage {
         Window,     // `event` goes to window `id`
         MessageBox, // `event` is the answer to box `id`
         Resync,     // the browser asks for everything it should show again
+        Download,   // about download `id`: part `event.key` received, or (key 0) cancelled by the user
     };
 
     Target target = Target::Window;

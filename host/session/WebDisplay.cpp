@@ -2,8 +2,10 @@
 
 #include "host/session/InputMessage.h"
 #include "host/session/WindowJson.h"
+#include "platform/core/Cp1252.h"
 #include "platform/ui/Window.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -138,6 +140,22 @@ void WebDisplay::dispatch(std::string_view text) {
     }
     InputMessage& input = parsed.value();
     switch (input.target) {
+    case InputMessage::Target::Download: {
+        auto download = m_downloads.find(input.id);
+        if (download == m_downloads.end())
+            return; // already ended: a late acknowledgement or cancel is nothing to refuse
+        DownloadState& state = *download->second;
+        {
+            std::lock_guard stateLock(state.mutex);
+            if (input.event.key == 0)
+                state.cancelled = true;
+            else
+                state.acknowledged =
+                    std::max(state.acknowledged, static_cast<std::uint64_t>(input.event.key));
+        }
+        state.changed.notify_all();
+        return;
+    }
     case InputMessage::Target::Resync:
         resendAll();
         return;
@@ -191,6 +209,65 @@ bool WebDisplay::showsWindows() const {
 std::size_t WebDisplay::windowsOpened() const {
     std::lock_guard lock(m_mutex);
     return m_opened;
+}
+
+class WebDisplay::WebDownload final : public platform::ui::Download {
+public:
+    WebDownload(WebDisplay& display, std::uint64_t id, std::uint64_t window, std::string name,
+                std::shared_ptr<DownloadState> state)
+        : m_display(display), m_id(id), m_window(window), m_name(std::move(name)), m_state(std::move(state)) {
+    }
+    ~WebDownload() override {
+        if (!m_finished)
+            finish(false);
+    }
+
+    bool write(std::string_view bytes) override {
+        json message = {{"type", "download"},
+                        {"download", m_id},
+                        {"window", m_window},
+                        {"part", ++m_sent},
+                        {"data", bytes}};
+        if (m_sent == 1)
+            message["name"] = m_name;
+        {
+            std::lock_guard lock(m_display.m_mutex);
+            m_display.send(message);
+        }
+        std::unique_lock lock(m_state->mutex);
+        // Behind by more than a few parts: wait for the browser, which may also cancel or be gone.
+        bool const ready = m_state->changed.wait_for(lock, acknowledgementWait, [this] {
+            return m_state->cancelled || m_sent - m_state->acknowledged < partsInFlight;
+        });
+        return ready && !m_state->cancelled;
+    }
+
+    void finish(bool complete) override {
+        m_finished = true;
+        std::lock_guard lock(m_display.m_mutex);
+        m_display.m_downloads.erase(m_id);
+        m_display.send(
+            {{"type", "downloadEnd"}, {"download", m_id}, {"window", m_window}, {"complete", complete}});
+    }
+
+private:
+    WebDisplay& m_display;
+    std::uint64_t m_id;
+    std::uint64_t m_window;
+    std::string m_name; // UTF-8
+    std::shared_ptr<DownloadState> m_state;
+    std::uint64_t m_sent = 0;
+    bool m_finished = false;
+};
+
+std::unique_ptr<platform::ui::Download> WebDisplay::startDownload(const platform::ui::Window& window,
+                                                                  std::string_view fileName) {
+    std::lock_guard lock(m_mutex);
+    std::uint64_t const id = m_nextDownload++;
+    auto state = std::make_shared<DownloadState>();
+    m_downloads.emplace(id, state);
+    return std::make_unique<WebDownload>(*this, id, window.id(), platform::cp1252ToUtf8(fileName),
+                                         std::move(state));
 }
 
 } // namespace host::session

@@ -2,6 +2,8 @@
 
 #include "platform/ui/Display.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -48,8 +50,27 @@ public:
     void inputTaken(std::uint64_t window, std::uint64_t input) override;
     // Printer set-up and the help items: the browser shows the help page or its own print dialog.
     void standardAction(const platform::ui::Window& window, platform::ui::StandardAction action) override;
+    // A file for the browser to save, sent in `download` messages that the browser acknowledges part
+    // by part, so no more than a few parts are ever on their way (the gateway holds little for a
+    // browser); `cancelDownload` from the browser stops it.
+    std::unique_ptr<platform::ui::Download> startDownload(const platform::ui::Window& window,
+                                                          std::string_view fileName) override;
+
+    // Parts a download sends before it waits for the browser's acknowledgement, and how long it
+    // waits for one before it gives the download up.
+    static constexpr std::uint64_t partsInFlight = 4;
+    static constexpr std::chrono::seconds acknowledgementWait{60};
 
 private:
+    class WebDownload;
+    // What the reader thread and a download's window thread share about one download.
+    struct DownloadState {
+        std::mutex mutex;
+        std::condition_variable changed;
+        std::uint64_t acknowledged = 0; // the highest part the browser has received
+        bool cancelled = false;
+    };
+
     struct Shown {
         nlohmann::json state; // what the browser was last sent
         std::shared_ptr<platform::EventQueue> queue;
@@ -71,6 +92,8 @@ private:
     std::map<std::uint64_t, Shown> m_windows; // ids grow, so this is oldest first
     std::map<std::uint64_t, Box> m_boxes;
     std::map<const platform::EventQueue*, int> m_threads;
+    std::map<std::uint64_t, std::shared_ptr<DownloadState>> m_downloads;
+    std::uint64_t m_nextDownload = 1;
     int m_nextThread = 1;
     std::size_t m_opened = 0;
 };

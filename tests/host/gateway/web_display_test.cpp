@@ -3,10 +3,12 @@
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowDefinition.h"
 
+#include <atomic>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -338,6 +340,50 @@ TEST_F(WebDisplayTest, AClosedWindowTakesNoInput) {
     display.receive(R"({"type":"close","window":)" + std::to_string(window->id()) + "}");
     EXPECT_TRUE(queued().empty());
     EXPECT_EQ(last()["type"], "refused");
+}
+
+TEST_F(WebDisplayTest, ADownloadWaitsForTheBrowserAndStopsWhenItCancels) {
+    auto download = display.startDownload(*window, "P\xF3lizas.csv");
+    ASSERT_TRUE(download);
+    std::size_t const before = sent.size();
+    std::uint64_t const parts = host::session::WebDisplay::partsInFlight;
+
+    // The first parts go out at once; the next one waits until the browser has received one of
+    // them (the writer is released by the acknowledgement, so the test joins it only after that).
+    for (std::uint64_t part = 1; part < parts; ++part)
+        ASSERT_TRUE(download->write("a;b\r\n"));
+    std::uint64_t const id = json::parse(sent.at(before))["download"];
+    std::atomic<bool> written{false};
+    std::thread writer([&] { written = download->write("c;d\r\n"); });
+    display.receive(json{{"type", "downloaded"}, {"download", id}, {"part", 1}}.dump());
+    writer.join();
+    EXPECT_TRUE(written);
+    ASSERT_EQ(sent.size(), before + parts);
+    json const first = json::parse(sent[before]);
+    EXPECT_EQ(first["type"], "download");
+    EXPECT_EQ(first["name"], "Pólizas.csv");
+    EXPECT_EQ(first["window"], window->id());
+    EXPECT_EQ(first["part"], 1);
+    EXPECT_EQ(first["data"], "a;b\r\n");
+    EXPECT_FALSE(json::parse(sent[before + 1]).contains("name")) << "only the first part names the file";
+    EXPECT_EQ(json::parse(sent.back())["part"], parts);
+
+    // Malformed acknowledgements are refused; one for no download is ignored.
+    sent.clear();
+    display.receive(R"({"type":"downloaded","download":"x","part":1})");
+    display.receive(R"({"type":"downloaded","download":1})");
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(json::parse(sent[0])["type"], "refused");
+    display.receive(json{{"type", "cancelDownload"}, {"download", id + 100}}.dump());
+    EXPECT_EQ(sent.size(), 2u);
+
+    display.receive(json{{"type", "cancelDownload"}, {"download", id}}.dump());
+    EXPECT_FALSE(download->write("e;f\r\n")) << "cancelled: the writer stops";
+    download->finish(false);
+    json const end = last();
+    EXPECT_EQ(end["type"], "downloadEnd");
+    EXPECT_EQ(end["download"], id);
+    EXPECT_EQ(end["complete"], false);
 }
 
 } // namespace
