@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
-import { addUser, browser, finish, run, startGateway, zemo } from './harness.js';
+import { addUser, browser, finish, openClasses, run, signOn, startGateway, zemo } from './harness.js';
 
 const gateway = await startGateway();
 const chrome = await browser();
@@ -14,22 +14,6 @@ addUser(gateway.data, 'gestor', 'ADM', password);
 
 const page = await chrome.context.newPage();
 page.setDefaultTimeout(15000);
-
-async function signOn(user) {
-  await page.goto(`${gateway.url}/`);
-  await page.fill('#user', user);
-  await page.fill('#password', password);
-  await Promise.all([page.waitForNavigation(), page.press('#password', 'Enter')]);
-  await page.waitForSelector('#menubar .menu');
-}
-
-async function openClasses() {
-  await page.keyboard.press('Alt+g');
-  await page.keyboard.press('c');
-  const win = page.locator('.window', { hasText: 'Clases de AEAx' }).first();
-  await win.locator('.list tbody tr').first().waitFor();
-  return win;
-}
 
 // The CSV lines of a download, after its byte-order mark.
 async function downloaded(download) {
@@ -42,8 +26,8 @@ const demoClasses = execFileSync(zemo, ['export', '--data', gateway.data, 'IND']
 
 const failed = await run([
   ['Ctrl+E and the context menu download every class of the list', async () => {
-    await signOn('gestor');
-    const win = await openClasses();
+    await signOn(page, gateway, 'gestor', password);
+    const win = await openClasses(page);
     await win.locator('.list').focus();
     const [byKey] = await Promise.all([page.waitForEvent('download'), page.keyboard.press('Control+e')]);
     assert.equal(byKey.suggestedFilename(), 'Clases de AEAx.csv');

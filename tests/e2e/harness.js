@@ -128,3 +128,21 @@ export async function finish(chrome, gateway, failed) {
     process.exit(1);
   }
 }
+
+// Signs `user` on from the sign-on page and waits for the frame's menu.
+export async function signOn(page, gateway, user, password) {
+  await page.goto(`${gateway.url}/`);
+  await page.fill('#user', user);
+  await page.fill('#password', password);
+  await Promise.all([page.waitForNavigation(), page.press('#password', 'Enter')]);
+  await page.waitForSelector('#menubar .menu');
+}
+
+// Opens the AEAx class list from the frame's menu with the keyboard and waits for its rows.
+export async function openClasses(page) {
+  await page.keyboard.press('Alt+g');
+  await page.keyboard.press('c');
+  const win = page.locator('.window', { hasText: 'Clases de AEAx' }).first();
+  await win.locator('.list tbody tr').first().waitFor();
+  return win;
+}
