@@ -59,7 +59,8 @@ void ListExport::finish(bool complete) {
     m_download.finish(sent);
     m_running = false;
     std::string const count = formatNumber(static_cast<double>(m_rows), 0);
-    m_window.setStatus(1, sent ? "Exportadas " + count + " filas." : std::string("Exportaci\xF3n cancelada."));
+    m_window.setStatus(1,
+                       sent ? "Exportadas " + count + " filas." : std::string("Exportaci\xF3n cancelada."));
 }
 
 void ListExport::showProgress(bool force) {
