@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,11 @@ struct GatewaySettings {
     std::chrono::seconds reconnectTime = std::chrono::seconds(60);
 
     bool tls() const { return !tlsCertificate.empty(); }
+    // Takes the idle and reconnect times from section [Gateway] of the settings file, read through
+    // `fetch` (a key's text, empty when it is not there). A value that is not a whole number within
+    // its range (IdleMinutes 1 to 1440, ReconnectSeconds 1 to 3600) is refused with a warning in the
+    // log, and the default stays.
+    void readTimes(const std::function<std::string(const char* key)>& fetch);
     // Whether the browser reaches the gateway over HTTPS, directly or through a proxy: the session
     // cookie is then marked Secure.
     bool secureCookie() const;

@@ -45,16 +45,6 @@ std::filesystem::path defaultWebRoot() {
     return ZEMO_SOURCE_WEB_DIR;
 }
 
-std::chrono::seconds setting(const platform::INIClass& settings, const char* key,
-                             std::chrono::seconds fallback, std::chrono::seconds unit) {
-    std::string text = settings.Fetch("Gateway", key, "");
-    long value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc{} || end != text.data() + text.size() || value <= 0)
-        return fallback;
-    return value * unit;
-}
-
 } // namespace
 
 WebCommands::WebCommands(CLI::App& app) {
@@ -105,9 +95,7 @@ int WebCommands::serve(const std::filesystem::path& module, bool verbose) {
         return fail(prepared.error().text);
     platform::INIClass ini;
     (void)ini.Init(m_serveData.folder / "ZEMO.INI");
-    settings.idleTimeout = setting(ini, "IdleMinutes", settings.idleTimeout, std::chrono::minutes(1));
-    settings.reconnectTime =
-        setting(ini, "ReconnectSeconds", settings.reconnectTime, std::chrono::seconds(1));
+    settings.readTimes([&ini](const char* key) { return ini.Fetch("Gateway", key, ""); });
 
     std::error_code error;
     settings.session.program = std::filesystem::read_symlink("/proc/self/exe", error);

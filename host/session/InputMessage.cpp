@@ -157,7 +157,7 @@ platform::Result<InputMessage> InputMessage::parse(std::string_view raw) {
             const std::string* value = text(message, "value");
             if (!value || value->size() > longestValue)
                 return malformed("el valor no es un texto admitido.");
-            auto converted = platform::utf8ToCp1252(*value);
+            auto converted = platform::utf8ToCp1252Text(*value);
             if (!converted)
                 return converted.error();
             input.event.value = std::move(converted).value();

@@ -22,7 +22,7 @@ std::string quoted(std::string_view text) {
 }
 
 platform::Result<void> storeText(platform::FieldRef field, std::string_view text) {
-    auto converted = platform::utf8ToCp1252(text);
+    auto converted = platform::utf8ToCp1252Text(text);
     if (!converted)
         return converted.error();
     const std::string& bytes = converted.value();

@@ -125,4 +125,24 @@ Result<std::string> utf8ToCp1252(std::string_view text) {
     return out;
 }
 
+Result<std::string> utf8ToCp1252Text(std::string_view text) {
+    auto converted = utf8ToCp1252(text);
+    if (!converted)
+        return converted;
+    std::size_t position = 1;
+    for (char const byte : converted.value()) {
+        char32_t const codePoint = cp1252ToCodePoint(byte);
+        bool const control =
+            (codePoint < 0x20 && codePoint != '\t' && codePoint != '\n' && codePoint != '\r') ||
+            (codePoint >= 0x7F && codePoint <= 0x9F);
+        if (control)
+            return makeError(ErrorCategory::InvalidValue, "El texto contiene un carácter de control (" +
+                                                              codePointName(codePoint) + ", en la posición " +
+                                                              std::to_string(position) +
+                                                              ") que no se puede guardar.");
+        ++position;
+    }
+    return converted;
+}
+
 } // namespace platform

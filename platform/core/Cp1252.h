@@ -27,4 +27,10 @@ std::string cp1252ToUtf8(std::string_view text);
 // nothing is ever silently replaced.
 Result<std::string> utf8ToCp1252(std::string_view text);
 
+// As utf8ToCp1252, for text a person typed or a file brought: it also refuses the control
+// characters no text of ours means (NUL, the other C0 controls, DEL and the five bytes Windows-1252
+// leaves undefined), which a zero-terminated field would cut at or show as nothing. Tabs and line
+// breaks stay, for multi-line texts.
+Result<std::string> utf8ToCp1252Text(std::string_view text);
+
 } // namespace platform

@@ -1,6 +1,8 @@
 #include "host/gateway/AllowedHosts.h"
+#include "host/gateway/GatewaySettings.h"
 #include "host/gateway/HttpText.h"
 #include "host/gateway/StaticFiles.h"
+#include "tests/support/CapturedLog.h"
 
 #include <filesystem>
 #include <fstream>
@@ -119,6 +121,41 @@ TEST(AllowedHosts, NamesOfTheGatewayAndOfItsOriginsOnly) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.hosts.allows(c.host), c.allowed) << c.host;
+}
+
+} // namespace
+
+namespace {
+
+TEST(GatewaySettings, TimesOutsideTheirRangeAreRefusedWithAWarning) {
+    using namespace std::chrono_literals;
+    struct Case {
+        std::string idle;
+        std::string reconnect;
+        std::chrono::seconds idleTimeout;
+        std::chrono::seconds reconnectTime;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"", "", 30min, 60s, false},
+        {"45", "5", 45min, 5s, false},
+        {"1440", "3600", 1440min, 3600s, false},
+        {"200000000", "", 30min, 60s, true}, // would overflow the timer and end every session at once
+        {"0", "", 30min, 60s, true},
+        {"-5", "", 30min, 60s, true},
+        {"10 minutos", "", 30min, 60s, true},
+        {"", "99999999999999999999", 30min, 60s, true},
+        {"", "3601", 30min, 60s, true},
+    };
+    for (const Case& c : cases) {
+        zemotest::CapturedLog log;
+        host::gateway::GatewaySettings settings;
+        settings.readTimes(
+            [&](const char* key) { return std::string(key) == "IdleMinutes" ? c.idle : c.reconnect; });
+        EXPECT_EQ(settings.idleTimeout, c.idleTimeout) << c.idle;
+        EXPECT_EQ(settings.reconnectTime, c.reconnectTime) << c.reconnect;
+        EXPECT_EQ(log.text().find("[Gateway]") != std::string::npos, c.warned) << c.idle << c.reconnect;
+    }
 }
 
 } // namespace

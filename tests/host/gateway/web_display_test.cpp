@@ -184,6 +184,10 @@ TEST_F(WebDisplayTest, InputBecomesEventsOnTheWindowsQueue) {
         {R"({"type":"accept","window":)" + id + R"(,"control":)" + std::to_string(entry) +
              R"(,"value":"Año"})",
          EventKind::Accepted, entry, 0, 0, platform::utf8ToCp1252("Año").value()},
+        // Line breaks and tabs stay, for multi-line texts.
+        {R"({"type":"accept","window":)" + id + R"(,"control":)" + std::to_string(entry) +
+             R"(,"value":"a\r\n\tb"})",
+         EventKind::Accepted, entry, 0, 0, std::string("a\r\n\tb")},
         {R"({"type":"accept","window":)" + id + R"(,"control":-3})", EventKind::Accepted, -3, 0, 0,
          std::nullopt},
         {R"({"type":"focus","window":)" + id + R"(,"control":7})", EventKind::Selected, 7, 0, 0,
@@ -231,6 +235,13 @@ TEST_F(WebDisplayTest, MalformedOrForeignInputIsRefusedBeforeReachingTheWindow) 
         R"({"type":"accept","window":)" + id + R"(,"control":1.5})",
         R"({"type":"accept","window":)" + id + R"(,"control":1,"value":7})",
         R"({"type":"accept","window":)" + id + R"(,"control":1,"value":"日本"})",
+        // Control characters no text means: a NUL would cut the field short, the others show nothing.
+        R"({"type":"accept","window":)" + id + R"(,"control":1,"value":"A\u0000B"})",
+        R"({"type":"accept","window":)" + id + R"(,"control":1,"value":"A\u001bB"})",
+        R"({"type":"accept","window":)" + id + R"(,"control":1,"value":"A\u007fB"})",
+        R"({"type":"accept","window":)" + id + R"(,"control":1,"value":"A\u0081B"})",
+        R"({"type":"type","window":)" + id + R"(,"control":1})",
+        R"({"type":["accept"],"window":)" + id + R"(,"control":1})",
         R"({"type":"accept","window":)" + id + R"(,"control":99999999999})",
         R"({"type":"action","window":)" + id + R"(,"control":6,"action":"drop"})",
         R"({"type":"key","window":)" + id + R"(,"control":0,"key":-1})",

@@ -7,35 +7,18 @@
 #include "libs/tarv/Library.h"
 #include "libs/tarv/SecurityGlobals.h"
 #include "platform/core/FixedText.h"
+#include "tests/support/CapturedLog.h"
 
 #include <algorithm>
 #include <chrono>
 #include <memory>
-#include <spdlog/sinks/ostream_sink.h>
-#include <spdlog/spdlog.h>
-#include <sstream>
 
 namespace {
 
 using namespace std::chrono_literals;
 using gax40test::SecurityTest;
 
-// Everything logged while it lives, at every level.
-class CapturedLog {
-public:
-    CapturedLog() : m_previous(spdlog::default_logger()) {
-        auto logger = std::make_shared<spdlog::logger>(
-            "captured", std::make_shared<spdlog::sinks::ostream_sink_mt>(m_text));
-        logger->set_level(spdlog::level::trace);
-        spdlog::set_default_logger(logger);
-    }
-    ~CapturedLog() { spdlog::set_default_logger(m_previous); }
-    std::string text() const { return m_text.str(); }
-
-private:
-    std::ostringstream m_text;
-    std::shared_ptr<spdlog::logger> m_previous;
-};
+using zemotest::CapturedLog;
 
 const GAX40::SignOnSettings settings{"ZEMO", "Seguros de equipos"};
 

@@ -1,0 +1,35 @@
+#include "host/gateway/GatewaySettings.h"
+
+#include "platform/core/LogText.h"
+
+#include <charconv>
+#include <spdlog/spdlog.h>
+
+namespace host::gateway {
+
+namespace {
+
+template <typename Duration>
+void readTime(const std::function<std::string(const char*)>& fetch, const char* key, long most,
+              std::chrono::seconds& time) {
+    std::string const text = fetch(key);
+    if (text.empty())
+        return;
+    long value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error == std::errc{} && end == text.data() + text.size() && value >= 1 && value <= most) {
+        time = Duration(value);
+        return;
+    }
+    spdlog::warn("gateway: [Gateway] {} = \"{}\" is not a whole number from 1 to {}; using {}", key,
+                 platform::printable(text), most, std::chrono::duration_cast<Duration>(time).count());
+}
+
+} // namespace
+
+void GatewaySettings::readTimes(const std::function<std::string(const char* key)>& fetch) {
+    readTime<std::chrono::minutes>(fetch, "IdleMinutes", 24 * 60, idleTimeout);
+    readTime<std::chrono::seconds>(fetch, "ReconnectSeconds", 60 * 60, reconnectTime);
+}
+
+} // namespace host::gateway
