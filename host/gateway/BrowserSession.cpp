@@ -63,12 +63,7 @@ void BrowserSession::fromClient(std::string message) {
     if (m_ended)
         return;
     touch();
-    if (!m_process->send(std::move(message)) && m_client) {
-        // The process is not keeping up with this browser: it loses its connection rather than
-        // pile up the gateway's memory, and may come back with a resync.
-        spdlog::warn("gateway: the session of {} is not reading; disconnecting its browser", m_user);
-        m_client->close("busy");
-    }
+    m_process->send(std::move(message));
 }
 
 void BrowserSession::fromProcess(std::string line) {

@@ -27,6 +27,10 @@ public:
     void detach(const ClientLink* client);
     // One message from the browser, already checked to be a JSON object.
     void fromClient(std::string message);
+    // Whether the session process is behind: the browser's next message is read once `ready`
+    // is called.
+    bool busy() const { return m_process->busy(); }
+    void whenReady(std::function<void()> ready) { m_process->whenReady(std::move(ready)); }
     void end();
 
     const std::string& user() const { return m_user; }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <boost/asio/post.hpp>
 #include <boost/asio/signal_set.hpp>
+#include <fcntl.h>
 #include <fstream>
 #include <iostream>
 #include <sodium.h>
@@ -67,6 +68,10 @@ std::optional<std::string> readFile(const std::filesystem::path& file) {
     return std::move(out).str();
 }
 
+void closeOnExec(int fd) {
+    ::fcntl(fd, F_SETFD, ::fcntl(fd, F_GETFD) | FD_CLOEXEC);
+}
+
 // Password checks run on one thread per core, up to six: each takes 64 MiB while it runs, so that
 // however many people sign on at once the checks stay within a few hundred megabytes.
 std::size_t checkThreads() {
@@ -119,6 +124,8 @@ platform::Result<void> Gateway::run() {
     tcp::endpoint endpoint(address, m_settings.port);
     m_acceptor.open(endpoint.protocol(), error);
     if (!error)
+        closeOnExec(m_acceptor.native_handle());
+    if (!error)
         m_acceptor.set_option(boost::asio::socket_base::reuse_address(true), error);
     if (!error)
         m_acceptor.bind(endpoint, error);
@@ -160,6 +167,8 @@ void Gateway::accept() {
                 accept();
             return;
         }
+        // Asio opens sockets without close-on-exec; no session process may inherit a browser's.
+        closeOnExec(socket.native_handle());
         boost::system::error_code ignored;
         std::string address = socket.remote_endpoint(ignored).address().to_string();
         // A WebSocket frame is small and answers a keypress: send it at once rather than wait for

@@ -11,6 +11,7 @@
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 extern char** environ;
 
@@ -72,6 +73,9 @@ platform::Result<std::shared_ptr<SessionProcess>> SessionProcess::start(boost::a
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, childEnd, childChannel);
+    // Whatever else the gateway holds (its listening socket, other users' browser connections, the
+    // database) stays out of the session, even a descriptor someone opened without close-on-exec.
+    posix_spawn_file_actions_addclosefrom_np(&actions, childChannel + 1);
     pid_t pid = 0;
     int spawned = ::posix_spawn(&pid, args[0].c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
@@ -107,15 +111,23 @@ void SessionProcess::read() {
         });
 }
 
-bool SessionProcess::send(std::string line) {
+void SessionProcess::send(std::string line) {
     if (m_gone)
-        return true;
+        return;
     line += '\n';
-    if (!m_outbox.push(std::move(line)))
-        return false;
+    if (!m_outbox.push(std::move(line))) {
+        spdlog::warn("gateway: session process {} is not reading; a message was dropped", m_pid);
+        return;
+    }
     if (m_outbox.count() == 1)
         write();
-    return true;
+}
+
+void SessionProcess::whenReady(std::function<void()> ready) {
+    if (busy() && !m_gone)
+        m_ready = std::move(ready);
+    else
+        ready();
 }
 
 void SessionProcess::write() {
@@ -126,6 +138,8 @@ void SessionProcess::write() {
                                  self->m_outbox.pop();
                                  if (!self->m_outbox.empty())
                                      self->write();
+                                 if (self->m_ready && !self->busy())
+                                     std::exchange(self->m_ready, nullptr)();
                              });
 }
 
@@ -146,6 +160,7 @@ void SessionProcess::exited() {
     if (m_gone)
         return;
     m_gone = true;
+    m_ready = nullptr;
     m_killTimer.cancel();
     boost::system::error_code ignored;
     m_socket.close(ignored);

@@ -34,12 +34,19 @@ public:
     ~SessionProcess();
 
     void run(std::function<void(std::string)> onLine, std::function<void()> onExit);
-    // Queues a line for the process; false when the process has let too much pile up unread, and
-    // the line is not sent.
-    bool send(std::string line);
+    // Queues a line for the process.
+    void send(std::string line);
+    // Whether the process has let as much pile up unread as the gateway holds for it: whoever feeds
+    // it from outside stops reading until `whenReady` calls back, so nothing is lost or held beyond
+    // one message more.
+    bool busy() const { return m_outbox.bytes() >= Outbox::mostBytes; }
+    void whenReady(std::function<void()> ready);
     // Asks the process to end; kills it if it has not ended after a while.
     void end();
     pid_t pid() const { return m_pid; }
+
+    // The longest line a browser can send (a WebSocket message, re-serialised).
+    static constexpr std::size_t longestMessage = 256 * 1024;
 
 private:
     SessionProcess(boost::asio::io_context& io, int fd, pid_t pid);
@@ -50,7 +57,9 @@ private:
 
     boost::asio::local::stream_protocol::socket m_socket;
     boost::asio::streambuf m_input;
-    Outbox m_outbox;
+    // Room for one message past the point where the process counts as busy.
+    Outbox m_outbox{Outbox::mostBytes + longestMessage};
+    std::function<void()> m_ready;
     boost::asio::steady_timer m_killTimer;
     pid_t m_pid;
     bool m_gone = false;

@@ -19,7 +19,8 @@ namespace host::gateway {
 // The browser's WebSocket of one session, over a plain or a TLS stream. What the browser sends must
 // be one JSON object a message, nested no deeper than any message of ours; it is passed on
 // re-serialised, so it is always exactly one line. What waits to be sent to the browser is bounded:
-// a browser that stops reading is disconnected (its session stays and takes it back on `resync`).
+// a browser that stops reading is disconnected (its session stays and takes it back on `resync`),
+// and a browser that sends faster than its session process reads is read no further meanwhile.
 template <typename Stream>
 class WebSocketLink final : public ClientLink, public std::enable_shared_from_this<WebSocketLink<Stream>> {
 public:
@@ -62,7 +63,7 @@ public:
     // What waits to be sent; a browser that lets more pile up is disconnected.
     static constexpr std::size_t mostQueued = Outbox::mostBytes;
 
-    static constexpr std::size_t longestMessage = 256 * 1024;
+    static constexpr std::size_t longestMessage = SessionProcess::longestMessage;
 
 private:
     void read() {
@@ -79,7 +80,16 @@ private:
                     self->m_session->fromClient(std::move(*line));
                 else
                     self->send(R"({"type":"refused","window":0,"control":0,"reason":"Mensaje no válido."})");
-                if (!self->m_closed)
+                if (self->m_closed)
+                    return;
+                // A session process that is behind is not fed more: the browser waits, its messages
+                // stay in its own socket, and reading goes on once the process caught up.
+                if (self->m_session->busy())
+                    self->m_session->whenReady([self] {
+                        if (!self->m_closed)
+                            self->read();
+                    });
+                else
                     self->read();
             });
     }

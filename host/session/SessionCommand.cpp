@@ -19,6 +19,7 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
+#include <sys/prctl.h>
 #include <thread>
 #include <unistd.h>
 
@@ -91,6 +92,8 @@ bool waitClosed(const WebDisplay& display, const platform::ProcedureThread& fram
 } // namespace
 
 int runSession(const std::filesystem::path& module, const DataOptions& data, int channelFd) {
+    // Module code runs here for one user: nothing it starts may gain privileges the session lacks.
+    ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0);
     Channel channel(channelFd);
     auto first = channel.readLine(startTimeout);
     if (!first || !first->has_value())

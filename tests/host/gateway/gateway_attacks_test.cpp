@@ -12,6 +12,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
 
@@ -41,8 +42,7 @@ protected:
         settings.webRoot = web;
         settings.port = 0;
         settings.session.program = "/bin/sh";
-        // The first line names the user; from then on every line comes back.
-        settings.session.arguments = {"-c", "read -r start <&3; exec cat <&3 >&3"};
+        settings.session.arguments = {"-c", session};
         gateway = std::make_unique<host::gateway::Gateway>(std::move(settings), credentials);
         server = std::thread([this] { ran = static_cast<bool>(gateway->run()); });
         for (int i = 0; i < 500 && gateway->port() == 0; ++i)
@@ -94,6 +94,10 @@ protected:
             r.set(http::field::origin, "http://" + host);
         }));
         socket->ws.read_message_max(64 * 1024 * 1024);
+        // A read that gets nothing fails the test after a while instead of hanging it.
+        timeval wait{20, 0};
+        ::setsockopt(beast::get_lowest_layer(socket->ws).socket().native_handle(), SOL_SOCKET, SO_RCVTIMEO,
+                     &wait, sizeof wait);
         socket->ws.handshake(host, "/ws");
         return socket;
     }
@@ -105,6 +109,8 @@ protected:
         return beast::buffers_to_string(buffer.data());
     }
 
+    // The first line names the user; from then on every line comes back.
+    std::string session = "read -r start <&3; exec cat <&3 >&3";
     std::filesystem::path web;
     AnyPassword credentials;
     std::unique_ptr<host::gateway::Gateway> gateway;
@@ -153,9 +159,17 @@ TEST_F(GatewayAttacksTest, ABrowserThatStopsReadingIsDisconnectedAndItsSessionSt
     EXPECT_TRUE(error) << "the gateway kept relaying to a browser that did not read";
     EXPECT_LT(read, sent) << "more came back than the gateway should have held";
 
+    // The session takes the browser back. What it still had on its way arrives first.
     auto again = connect(cookie);
-    EXPECT_EQ(exchange(*again, R"({"type":"resync"})"), R"({"type":"resync"})")
-        << "the session takes the browser back";
+    const std::string marker =
+        R"({"marker":1,"type":"resync"})"; // as the gateway writes it: members in order
+    std::string answer = exchange(*again, marker);
+    for (int i = 0; i < 5000 && answer != marker; ++i) {
+        beast::flat_buffer next;
+        again->ws.read(next);
+        answer = beast::buffers_to_string(next.data());
+    }
+    EXPECT_EQ(answer, marker);
 }
 
 TEST_F(GatewayAttacksTest, OnlyTheGatewaysOwnNamesAreServed) {
@@ -188,6 +202,28 @@ TEST_F(GatewayAttacksTest, OnlyTheGatewaysOwnNamesAreServed) {
         auto answer = get(std::move(signOnRequest));
         EXPECT_EQ(answer[http::field::set_cookie].empty(), !c.served) << c.host;
     }
+}
+
+} // namespace
+
+namespace {
+
+// A session process that answers its first message with the descriptors it holds.
+class SessionIsolationTest : public GatewayAttacksTest {
+protected:
+    SessionIsolationTest() {
+        // ls lists its own descriptors: what it inherited, and 4 for the folder it reads.
+        session = "read -r start <&3; read -r first <&3; ls -m /proc/self/fd >&3; exec cat <&3 >&3";
+    }
+};
+
+TEST_F(SessionIsolationTest, ASessionHoldsNoDescriptorOfTheGatewayOrOfOtherUsers) {
+    // A first user's browser is connected when the second one signs on.
+    auto first = connect(signOn());
+    auto second = connect(signOn());
+    for (auto* socket : {first.get(), second.get()})
+        EXPECT_EQ(exchange(*socket, R"({"type":"resync"})"), "0, 1, 2, 3, 4")
+            << "besides standard input, output, error and its own socket";
 }
 
 } // namespace
