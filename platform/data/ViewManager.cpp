@@ -1,5 +1,6 @@
 #include "platform/data/ViewManager.h"
 
+#include "platform/core/FixedText.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Database.h"
 #include "platform/data/FieldCodec.h"
@@ -70,8 +71,11 @@ void ViewManager::setOrder(const KeyDef& key) {
 
 void ViewManager::addRange(std::size_t field, FieldRef limit) {
     const TableDef& table = m_primary.table();
-    m_ranges.push_back({field, std::make_unique<sql::WatchedLimit>(
-                                   sql::WatchedLimit{limit, sql::fieldName(table, table.field(field)), {}})});
+    m_ranges.push_back({field,
+                        std::make_unique<sql::WatchedLimit>(
+                            sql::WatchedLimit{limit, sql::fieldName(table, table.field(field)), {}}),
+                        {},
+                        nullptr});
     invalidate();
 }
 
@@ -116,7 +120,19 @@ void ViewManager::addRange(std::size_t field, const RelationManager& own, const 
         std::size_t const relatedField = ownIsChild ? parentField : childField;
         if (ownField != field)
             continue;
-        addRange(field, relatedTable.field(relatedField).in(related.file().record()));
+        const FieldDef& linking = relatedTable.field(relatedField);
+        FieldRef const source = linking.in(related.file().record());
+        const FieldDef& kept = m_primary.table().field(field);
+        if (linking.type != FieldType::Text || linking.size <= kept.size) {
+            addRange(field, source);
+            return;
+        }
+        // The children keep the related text cut to their own width, so the range compares with
+        // the text cut the same way.
+        auto cut = std::make_unique<char[]>(kept.size);
+        addRange(field, FieldRef{FieldType::Text, cut.get(), kept.size});
+        m_ranges.back().wider = source;
+        m_ranges.back().cut = std::move(cut);
         return;
     }
     assert(false && "the range field is not a linking field of the relation");
@@ -127,10 +143,18 @@ void ViewManager::clearRanges() {
     invalidate();
 }
 
+const sql::WatchedLimit& ViewManager::Range::follow() const {
+    if (cut) {
+        std::string_view const text = fieldText({static_cast<const char*>(wider.address), wider.size});
+        copyToField(std::span<char>(cut.get(), limit->value.size), text.substr(0, limit->value.size - 1));
+    }
+    return *limit;
+}
+
 bool ViewManager::rangeChanged() const {
     auto changed = [](const sql::WatchedLimit& limit) { return limit.changed(); };
     return std::any_of(m_ranges.begin(), m_ranges.end(),
-                       [&](const Range& range) { return changed(*range.limit); }) ||
+                       [&](const Range& range) { return changed(range.follow()); }) ||
            std::any_of(m_bounds.begin(), m_bounds.end(),
                        [&](const Bound& bound) { return changed(*bound.limit); }) ||
            std::any_of(m_linked.begin(), m_linked.end(), [&](const Linked& linked) {
@@ -227,6 +251,7 @@ sql::WatchedLimit* ViewManager::watched(const sql::Parameter& parameter) {
     using Kind = sql::Parameter::Kind;
     switch (parameter.kind) {
     case Kind::Range:
+        m_ranges[parameter.index].follow();
         return m_ranges[parameter.index].limit.get();
     case Kind::Bound:
         return m_bounds[parameter.index].limit.get();
@@ -360,7 +385,7 @@ Result<void> ViewManager::bindLocate(Statement& statement, std::size_t component
         FieldRef value = field.in(m_primary.record());
         for (const Range& range : m_ranges) {
             if (&table.field(range.field) == &field)
-                value = range.limit->value;
+                value = range.follow().value;
         }
         if (auto bound = codec::bind(statement, first + static_cast<int>(i), value,
                                      sql::fieldName(table, field), s.scratch);

@@ -117,6 +117,12 @@ private:
     struct Range {
         std::size_t field = 0;
         std::unique_ptr<sql::WatchedLimit> limit;
+        // A linking text wider than the range's own field (a 16-character machine number whose
+        // links keep 12): the limit is that text cut to the own field's width, copied into `cut`
+        // by follow() before each use.
+        FieldRef wider;
+        std::unique_ptr<char[]> cut;
+        const sql::WatchedLimit& follow() const;
     };
     struct Bound {
         std::size_t table = 0;

@@ -66,6 +66,27 @@ TEST_P(EquipmentPolicies, ThePolicyListShowsTheLinksOfTheHighlightedMachine) {
     EXPECT_EQ(run.finish(), Response::Cancelled);
 }
 
+TEST_P(EquipmentPolicies, AMachineNumberLongerThanALinkKeepsFindsItsLinksByTheirTwelveCharacters) {
+    // A link keeps 12 characters of the machine's number: EXC-CAT336-0001 is linked as EXC-CAT336-0.
+    addMachine("EXC-CAT336-0001", "Excavadora 36 t");
+    addMachine("EXC-CAT337", "Excavadora 37 t");
+    addPolicy("P-1", "CORR1", "2026-01-15", "2027-01-14");
+    addPolicy("P-2", "CORR2", "2026-02-15", "2027-02-14");
+    addLink("EXC-CAT336-0", "P-1");
+    addLink("EXC-CAT337", "P-2");
+
+    ScriptedRun run = startEquipment();
+    // The list's column is 12 characters wide, too.
+    EXPECT_EQ(column(run.top(), "?BROWSE:1", 0), (std::vector<std::string>{"EXC-CAT336-0", "EXC-CAT337"}));
+    EXPECT_EQ(column(run.top(), "?LIST", 0), (std::vector<std::string>{"P-1"})) << "the long number's link";
+    run.highlight("?BROWSE:1", 2);
+    EXPECT_EQ(column(run.top(), "?LIST", 0), (std::vector<std::string>{"P-2"}));
+    run.highlight("?BROWSE:1", 1);
+    EXPECT_EQ(column(run.top(), "?LIST", 0), (std::vector<std::string>{"P-1"})) << "and back again";
+    run.press("?Close");
+    EXPECT_EQ(run.finish(), Response::Cancelled);
+}
+
 TEST_P(EquipmentPolicies, AnInsertedLinkStartsWithTheMachineAndIsListedUnderIt) {
     addMachine("M-1", "Torno");
     addMachine("M-2", "Fresa");
