@@ -18,11 +18,16 @@ namespace {
 
 thread_local Rights threadRights;
 
-// Tells the user, who picked the screen, why nothing opens; the caller itself stays silent.
-void tellRefused(std::string_view procedure) {
+std::string screenName(std::string_view procedure) {
     std::string name(procedure);
     for (char& c : name)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return name;
+}
+
+// Tells the user, who picked the screen, why nothing opens; the caller itself stays silent.
+void tellRefused(std::string_view procedure) {
+    std::string const name = screenName(procedure);
     platform::ui::MessageBox::show("No tiene autorizaci\xf3n para abrir la pantalla " + name + ".",
                                    "Acceso denegado", platform::ui::MessageIcon::Exclamation);
 }
@@ -33,6 +38,18 @@ void publish(Rights rights) {
     GAX::A_MOD = rights.change;
     GAX::A_BOR = rights.remove;
     GAX::A_VERONLY = rights.viewOnly;
+}
+
+// The rights could not be read (the database went away, a standby is taking over): the screen
+// stays shut as for a refusal, and the user is told that it was the database, not their rights.
+void refuseUnchecked(std::string_view procedure, const platform::Error& error) {
+    spdlog::error("GAX40: access check of {} refused: {}", procedure, error.text);
+    publish({});
+    std::string const said =
+        "No se pudo comprobar el acceso a la pantalla " + screenName(procedure) + ". " + error.text;
+    auto text = platform::utf8ToCp1252(said);
+    platform::ui::MessageBox::show(text ? text.value() : "No se pudo comprobar el acceso a la pantalla.",
+                                   "Acceso no comprobado", platform::ui::MessageIcon::Hand);
 }
 
 } // namespace
@@ -51,14 +68,12 @@ void kill() {
 std::uint8_t O_VERIFI(std::string_view user, std::string_view application, std::string_view procedure) {
     auto opened = ProcessStore::open();
     if (!opened) {
-        spdlog::error("GAX40: access check of {} refused: {}", procedure, opened.error().text);
-        publish({});
+        refuseUnchecked(procedure, opened.error());
         return 0;
     }
     auto rights = opened->store().rightsOf(user, application, procedure);
     if (!rights) {
-        spdlog::error("GAX40: access check of {} refused: {}", procedure, rights.error().text);
-        publish({});
+        refuseUnchecked(procedure, rights.error());
         return 0;
     }
     if (!rights.value()) {

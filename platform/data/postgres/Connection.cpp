@@ -4,16 +4,37 @@
 #include "platform/data/postgres/Statement.h"
 
 #include <string>
+#include <string_view>
 
 namespace platform::data::postgres {
+
+namespace {
+
+// libpq's account of a failed connection: one line per host tried, each followed by hint lines
+// that start with a tab. The hosts' lines alone, joined, say what an administrator needs.
+std::string serverAnswer(std::string_view message) {
+    std::string answer;
+    while (!message.empty()) {
+        std::size_t const end = message.find('\n');
+        std::string_view const line = message.substr(0, end);
+        if (!line.empty() && line.front() != '\t')
+            answer += (answer.empty() ? "" : "; ") + std::string(line);
+        message = end == std::string_view::npos ? std::string_view() : message.substr(end + 1);
+    }
+    return answer;
+}
+
+} // namespace
 
 Result<std::unique_ptr<data::Connection>> Connection::open(const std::string& url) {
     PGconn* connection = PQconnectdb(url.c_str());
     if (!connection || PQstatus(connection) != CONNECTION_OK) {
         // The URL may carry a password, so the message names the server's answer only.
         Error error = makeError(connection, nullptr);
-        error.text = "No se pudo conectar con el servidor de la base de datos. (" +
-                     std::string(connection ? PQerrorMessage(connection) : "") + ")";
+        error.text =
+            "No se pudo conectar con el servidor de la base de datos; la operación no se hizo. Vuelva a "
+            "intentarlo en unos momentos. (" +
+            serverAnswer(connection ? PQerrorMessage(connection) : "") + ")";
         PQfinish(connection);
         return error;
     }

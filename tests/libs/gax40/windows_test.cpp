@@ -5,6 +5,7 @@
 #include "libs/tarv/SecurityGlobals.h"
 #include "platform/core/Dates.h"
 #include "platform/core/FixedText.h"
+#include "platform/data/Connection.h"
 #include "tests/support/ScriptedRun.h"
 #include "tests/support/ScriptedUser.h"
 
@@ -161,6 +162,38 @@ TEST_P(Windows, EditorOpensOnlyForAUserWhoMayRunIt) {
     EXPECT_TRUE(run.finished());
     EXPECT_FALSE(run.hasWindow());
     run.finish();
+}
+
+// A check the database could not answer keeps the screen shut, as a refusal does, but says that it
+// was the database: the user's rights may well allow it.
+TEST_P(Windows, AnAccessCheckTheDatabaseCannotAnswerSaysWhy) {
+    if (schema().empty())
+        GTEST_SKIP() << "an embedded database cannot lose its connection";
+    ASSERT_TRUE(store->addUser("ana", "VEN", "clave").ok());
+    ASSERT_TRUE(store->grant("ZEMO", "qel010", Subject::User, "ana", true, {1, 1, 1, 0}).ok());
+    ScriptedRun allowed = user.start(
+        [] { return GAX40::O_VERIFI("ana", "ZEMO", "qel010") ? Response::Completed : Response::Cancelled; });
+    EXPECT_FALSE(allowed.messageBox());
+    EXPECT_EQ(allowed.finish(), Response::Completed);
+
+    auto admin = platform::data::Connection::open(url());
+    ASSERT_TRUE(admin.ok());
+    ASSERT_TRUE(
+        admin.value()
+            ->execute("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE application_name = '" +
+                      schema() + "' AND pid <> pg_backend_pid()")
+            .ok());
+    ScriptedRun unanswered = user.start(
+        [] { return GAX40::O_VERIFI("ana", "ZEMO", "qel010") ? Response::Completed : Response::Cancelled; });
+    ASSERT_TRUE(unanswered.messageBox());
+    EXPECT_EQ(
+        unanswered.messageBox()->text,
+        "No se pudo comprobar el acceso a la pantalla QEL010. Se perdió la conexión con el servidor de la "
+        "base de datos; la operación no se hizo. Vuelva a intentarlo.");
+    EXPECT_EQ(unanswered.messageBox()->caption, "Acceso no comprobado");
+    EXPECT_EQ(unanswered.messageBox()->icon, MessageIcon::Hand);
+    unanswered.answer(MessageButton::Ok);
+    EXPECT_EQ(unanswered.finish(), Response::Cancelled);
 }
 
 ZEMO_ENGINES(Windows);
