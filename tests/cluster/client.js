@@ -178,9 +178,10 @@ export class Session {
     case 'update': {
       const window = this.windows.get(message.id);
       if (!window) break;
-      const { controls, type, id, ...members } = message;
+      const members = { ...message };
+      for (const name of ['controls', 'type', 'id']) delete members[name];
       Object.assign(window, members);
-      for (const change of controls || []) {
+      for (const change of message.controls || []) {
         window.controls.set(change.number, { ...(window.controls.get(change.number) || {}), ...change });
       }
       break;

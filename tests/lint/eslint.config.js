@@ -13,6 +13,10 @@ export default [
     languageOptions: { ecmaVersion: 2022, sourceType: "module", globals: { ...globals.node, ...globals.browser } },
   },
   {
+    files: ["tests/cluster/**/*.js", "bench/sessions/**/*.js"],
+    languageOptions: { ecmaVersion: 2022, sourceType: "module", globals: globals.node },
+  },
+  {
     rules: {
       "no-unused-vars": ["error", { args: "after-used", argsIgnorePattern: "^_" }],
       eqeqeq: ["error", "always"],
