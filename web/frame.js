@@ -1,7 +1,7 @@
 // The application frame: its caption over the page, its menu bar (submenus, "&" accelerators, an
 // empty menu shown empty) and its status bar. Choosing an item tells the server; the server starts
 // the screen.
-import { accelerator, setLabel } from './text.js';
+import { accelerator, setLabel, unitX } from './text.js';
 
 export class FrameView {
   constructor(app, state) {
@@ -146,7 +146,7 @@ export class FrameView {
         span.textContent = this.state.error;
         span.classList.add('refused');
       }
-      if (widths[i] > 0) { span.className = 'fixed'; span.style.width = `${widths[i] * 1.6}px`; }
+      if (widths[i] > 0) { span.className = 'fixed'; span.style.width = `${widths[i] * unitX}px`; }
       this.statusbar.append(span);
     });
     for (const entry of this.items.values()) {

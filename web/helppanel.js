@@ -73,6 +73,58 @@ export class HelpPanel {
     // Only the page's text is taken: no scripts, styles or frames come along.
     for (const unwanted of doc.body.querySelectorAll('script, style, iframe, object, embed, link')) unwanted.remove();
     this.open(doc.title || 'Ayuda', [...doc.body.childNodes].map((n) => document.importNode(n, true)), page);
+    if (page === 'buscar') this.addSearch();
+  }
+
+  // The search page: a word, and the topics of the contents whose text holds it (without regard to
+  // case or accents).
+  addSearch() {
+    const form = document.createElement('form');
+    form.className = 'helpsearch';
+    const input = document.createElement('input');
+    input.type = 'search';
+    input.setAttribute('aria-label', 'Palabra a buscar');
+    const button = document.createElement('button');
+    button.textContent = 'Buscar';
+    const found = document.createElement('ul');
+    found.className = 'found';
+    form.append(input, button);
+    form.addEventListener('submit', async (event) => {
+      event.preventDefault();
+      const word = plain(input.value.trim());
+      found.replaceChildren();
+      if (!word) return;
+      const topics = await this.topics();
+      const hits = topics.filter((t) => t.text.includes(word));
+      for (const topic of hits) {
+        const item = document.createElement('li');
+        const link = document.createElement('a');
+        link.href = `${topic.page}.html`;
+        link.textContent = topic.title;
+        item.append(link);
+        found.append(item);
+      }
+      if (!hits.length) found.append(paragraph(`Ningún tema contiene «${input.value.trim()}».`));
+    });
+    this.body.prepend(form, found);
+    input.focus();
+  }
+
+  // Every topic the contents page lists, with its title and its text for searching; read once.
+  async topics() {
+    if (this.read) return this.read;
+    const load = async (page) => {
+      const response = await fetch(`/help/${page}.html`, { credentials: 'same-origin' });
+      return new DOMParser().parseFromString(response.ok ? await response.text() : '', 'text/html');
+    };
+    const index = await load('index');
+    const pages = [...index.querySelectorAll('a[href]')].map((a) => a.getAttribute('href').replace(/\.html$/, ''))
+      .filter((p) => pageName.test(p) && !['index', 'buscar', 'ayuda'].includes(p));
+    this.read = await Promise.all([...new Set(pages)].map(async (page) => {
+      const doc = await load(page);
+      return { page, title: doc.title || page, text: plain(doc.body?.textContent || '') };
+    }));
+    return this.read;
   }
 
   printSetup() {
@@ -102,6 +154,11 @@ export class HelpPanel {
     this.returnTo = null;
     if (back && document.contains(back)) back.focus({ preventScroll: true });
   }
+}
+
+// Lower case without accents, so that "poliza" finds "Póliza".
+function plain(text) {
+  return text.normalize('NFD').replace(/[\u0300-\u036f]/g, '').toLowerCase();
 }
 
 function paragraph(text) {

@@ -81,6 +81,16 @@ export class ListView {
     this.body = document.createElement('tbody');
     this.table.append(this.body);
     this.show(this.serverView());
+    requestAnimationFrame(() => this.fitRows());
+  }
+
+  // The session pages by as many rows as the list's height holds (a row per 10 dialog units, less
+  // one for the headers); each row takes its share of the height, so a full page fills the list.
+  fitRows() {
+    const height = (this.state.at || [])[3] || 0;
+    const pageRows = Math.max(1, Math.floor((height - 10) / 10));
+    const free = this.element.clientHeight - (this.table.tHead?.offsetHeight || 0);
+    if (free > 0) this.body.style.setProperty('--row-height', `${Math.floor(free / pageRows)}px`);
   }
 
   // The server's state as a view of the list (listmoves.js).

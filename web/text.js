@@ -1,8 +1,22 @@
 // Small helpers shared by the client's modules: labels with "&" accelerators, icons, scaling.
 
-// Window geometry comes in dialog units; these turn them into pixels.
-export const unitX = 1.6;
-export const unitY = 1.7;
+// Window geometry comes in dialog units, which are measured on the font the windows were laid out
+// for: a quarter of its average character width across, an eighth of its height down. Measured on
+// the page's own font, every prompt, button and header gets the room its definition gave it, at any
+// zoom. Without a page to measure on (the client's unit tests) the units of a 12px sans serif hold.
+export const uiFont = '12px "Segoe UI", Tahoma, Arial, sans-serif';
+export const dialogUnits = (averageWidth, height) => [averageWidth / 4, height / 8];
+function measured() {
+  const canvas = globalThis.document?.createElement('canvas');
+  const context = canvas?.getContext?.('2d');
+  if (!context) return [1.6, 1.7];
+  context.font = uiFont;
+  const sample = 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz';
+  const metrics = context.measureText(sample);
+  const height = metrics.fontBoundingBoxAscent + metrics.fontBoundingBoxDescent;
+  return dialogUnits(metrics.width / sample.length, height || 14);
+}
+export const [unitX, unitY] = measured();
 export const px = (units, scale) => `${Math.round(units * scale)}px`;
 
 // The letter a label's "&" marks ("&Borrar" -> "b"), or "" when it has none. "&&" is a plain "&".

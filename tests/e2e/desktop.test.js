@@ -31,11 +31,16 @@ async function signOn() {
   await page.waitForSelector('#menubar .menu');
 }
 
-async function open(keys, caption) {
+// Opens a screen from the menu and waits for its list's rows (or, `empty`, for the list alone).
+async function open(keys, caption, empty = false) {
   await page.mouse.move(1200, 780);
-  for (const key of keys) await page.keyboard.press(key);
+  // "ñ" has no key of its own on the keyboard Playwright drives: its item is clicked instead.
+  for (const key of keys) {
+    if (key === 'ñ') await page.locator('.menu.open .menu-item', { has: page.locator('u.key', { hasText: 'ñ' }) }).click();
+    else await page.keyboard.press(key);
+  }
   const win = page.locator('.window', { hasText: caption }).first();
-  await win.locator('.list tbody tr').first().waitFor();
+  await win.locator(empty ? '.list' : '.list tbody tr').first().waitFor();
   return win;
 }
 
@@ -217,6 +222,90 @@ const failed = await run([
     assert.equal(await first.getAttribute('title'), `Localización: ${location}`);
     await shot('equipment-policies');
     await closeWindow(win);
+  }],
+  ['help: F1 after another window closed shows the topic of the window in front, and search finds topics', async () => {
+    const policies = await open(['Alt+g', 'p'], 'Polizas de Seguros');
+    const classes = await open(['Alt+g', 'c'], 'Clases de AEAx');
+    await closeWindow(classes);
+    await policies.locator('.list').first().click();
+    await page.keyboard.press('F1');
+    await page.waitForSelector('#helppanel:not([hidden])[data-page="qel010"]');
+    const headings = await page.locator('#helppanel h2').allTextContents();
+    assert.deepEqual(headings, ['Botones', 'Teclas', 'Tareas'], 'what the screen is for, its buttons, keys and tasks');
+    assert.ok(await page.locator('#helppanel h3').count() > 0, 'tasks step by step');
+    await policies.locator('button[data-name="?Help"]').click();
+    await page.waitForSelector('#helppanel:not([hidden])[data-page="qel010"]');
+    await page.keyboard.press('Escape');
+    await page.waitForSelector('#helppanel', { state: 'hidden' });
+    await page.click('#menubar .menu[data-name="?AYUDA"] > button');
+    await page.click('.menu-item[data-name="?HELPSEARCH"]');
+    await page.waitForSelector('#helppanel[data-page="buscar"]:not([hidden]) form.helpsearch');
+    await page.fill('#helppanel form.helpsearch input', 'localizacion');
+    await page.press('#helppanel form.helpsearch input', 'Enter');
+    await page.waitForSelector('#helppanel .found li a');
+    assert.deepEqual(await page.locator('#helppanel .found li a').allTextContents(), ['Equipos Polizas de Seguro'],
+      'found without regard to accents');
+    await shot('help-search');
+    await page.click('#helppanel .found li a');
+    await page.waitForSelector('#helppanel[data-page="dov010c"]');
+    await page.keyboard.press('Escape');
+    await page.waitForSelector('#helppanel', { state: 'hidden' });
+    await closeWindow(policies);
+  }],
+  ['every screen and form shows its prompts, buttons and headers whole, without overlaps, at 100 % and 125 %', async () => {
+    // What on a window is cut (its text wider than its box) or lies over another control.
+    const faults = (win) => win.evaluate((el) => {
+      const shown = (c) => c.offsetParent !== null && !c.classList.contains('hidden');
+      const found = [];
+      for (const c of el.querySelectorAll('.prompt, .string, button.ctl, .tabs button, .list th')) {
+        if (shown(c) && c.textContent.trim() && c.scrollWidth > c.clientWidth + 1) found.push(`cut: ${c.textContent.trim()}`);
+      }
+      const boxes = [...el.querySelectorAll('.body > .ctl')]
+        .filter((c) => shown(c) && !c.matches('.sheet, .group'))
+        .map((c) => ({ name: c.dataset.name || c.textContent.trim(), r: c.getBoundingClientRect() }));
+      for (let i = 0; i < boxes.length; i++) {
+        for (let j = i + 1; j < boxes.length; j++) {
+          const [a, b] = [boxes[i].r, boxes[j].r];
+          if (a.left < b.right - 1 && b.left < a.right - 1 && a.top < b.bottom - 1 && b.top < a.bottom - 1) {
+            found.push(`overlap: ${boxes[i].name} / ${boxes[j].name}`);
+          }
+        }
+      }
+      return found;
+    });
+    const screens = [
+      [['Alt+g', 'c'], 'Clases de AEAx', 'input[data-name="?IND:DESCRIPCION"]'],
+      [['Alt+g', 't'], 'Tipos de Polizas', 'input[data-name="?TPZ:DESCRIPCION"]'],
+      [['Alt+g', 'p'], 'Polizas de Seguros', 'button[data-name="?CallLookup"]'],
+      [['Alt+p', 'p'], 'Polizas de Seguros por Equipos', null],
+      [['Alt+p', 'e'], 'Equipos Polizas de Seguro', null],
+      [['Alt+c', 'f'], 'Polizas por Fecha de Vencimiento', null],
+      [['Alt+c', 'c'], 'Polizas por Corredor', null],
+      [['Alt+c', 'ñ'], 'Polizas por Compañias de Seguro', null],
+      [['Alt+c', 't'], 'Polizas por Tipo', null],
+    ];
+    const seen = [];
+    for (const zoom of ['1', '1.25']) {
+      await page.evaluate((z) => { document.body.style.zoom = z; }, zoom);
+      for (const [keys, title, form] of screens) {
+        const win = await open(keys, title, !form);
+        seen.push(...(await faults(win)).map((f) => `${zoom} ${title}: ${f}`));
+        if (form) {
+          await win.locator('.list').first().focus();
+          await page.keyboard.press('Insert');
+          const update = page.locator(`.window:has(${form})`);
+          await update.waitFor();
+          seen.push(...(await faults(update)).map((f) => `${zoom} form of ${title}: ${f}`));
+          if (zoom === '1') await shot(`form-${title.replaceAll(' ', '-')}`);
+          await update.locator('button[data-name="?Cancel"]').click();
+          await update.waitFor({ state: 'detached' });
+        }
+        if (zoom === '1') await shot(`screen-${title.replaceAll(' ', '-')}`);
+        await closeWindow(win);
+      }
+    }
+    await page.evaluate(() => { document.body.style.zoom = ''; });
+    assert.deepEqual(seen, []);
   }],
 ]);
 

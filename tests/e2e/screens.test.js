@@ -201,7 +201,8 @@ const failed = await run([
     await closeWindow(win);
     // The place is kept in the user's own settings file, in dialog units, once the screen has ended
     // (a moment after its window is gone).
-    const keptX = new RegExp(`^X\\s*=\\s*${Math.round(left / 1.6)}\\s*$`, 'm');
+    const unit = await page.evaluate(async () => (await import('/text.js')).unitX);
+    const keptX = new RegExp(`^X\\s*=\\s*${Math.round(left / unit)}\\s*$`, 'm');
     let section = null;
     for (let tries = 0; tries < 100 && !keptX.test(section?.[1] ?? ''); tries++) {
       if (tries) await page.waitForTimeout(50);
