@@ -43,7 +43,8 @@ export class HelpPanel {
     this.body.addEventListener('click', (event) => {
       const link = event.target.closest?.('a[href]');
       if (!link) return;
-      const name = link.getAttribute('href').replace(/\.html$/, '');
+      // A link to a place inside a page opens the page.
+      const name = link.getAttribute('href').split('#')[0].replace(/\.html$/, '');
       if (!pageName.test(name)) return;
       event.preventDefault();
       this.show(name);

@@ -233,6 +233,9 @@ const failed = await run([
     const headings = await page.locator('#helppanel h2').allTextContents();
     assert.deepEqual(headings, ['Botones', 'Teclas', 'Tareas'], 'what the screen is for, its buttons, keys and tasks');
     assert.ok(await page.locator('#helppanel h3').count() > 0, 'tasks step by step');
+    await page.click('#helppanel a[href="teclas.html#listas"]');
+    await page.waitForSelector('#helppanel[data-page="teclas"] h2#listas');
+    assert.match(page.url(), /\/app$/, 'the link opened inside the panel');
     await page.keyboard.press('Escape');
     await page.waitForSelector('#helppanel', { state: 'hidden' });
     await policies.locator('button[data-name="?Help"]').click();
