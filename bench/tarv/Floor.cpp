@@ -16,7 +16,7 @@ namespace {
 
 class SqliteFloor final : public Floor {
 public:
-    SqliteFloor(const std::string& path, const std::string& sql) {
+    SqliteFloor(const std::string& path, const std::string& sql) : m_sql(sql) {
         if (sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
             fail("open", sqlite3_errmsg(m_db));
         // The same cache settings the driver uses, so the floor is not slowed by a smaller cache.
@@ -31,17 +31,32 @@ public:
         sqlite3_close(m_db);
     }
 
-    std::size_t run(const std::vector<Parameter>& parameters) override {
+    static void bind(sqlite3_stmt* statement, const std::vector<Parameter>& parameters) {
         for (std::size_t i = 0; i < parameters.size(); ++i) {
             const int index = static_cast<int>(i) + 1;
             if (const auto* number = std::get_if<std::int64_t>(&parameters[i]))
-                sqlite3_bind_int64(m_statement, index, *number);
+                sqlite3_bind_int64(statement, index, *number);
             else {
                 const std::string& text = std::get<std::string>(parameters[i]);
-                sqlite3_bind_text(m_statement, index, text.data(), static_cast<int>(text.size()),
-                                  SQLITE_STATIC);
+                sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
             }
         }
+    }
+
+    std::vector<std::string> plan(const std::vector<Parameter>& parameters) override {
+        sqlite3_stmt* explain = nullptr;
+        if (sqlite3_prepare_v2(m_db, ("EXPLAIN QUERY PLAN " + m_sql).c_str(), -1, &explain, nullptr) != SQLITE_OK)
+            fail("explain", sqlite3_errmsg(m_db));
+        bind(explain, parameters);
+        std::vector<std::string> lines;
+        while (sqlite3_step(explain) == SQLITE_ROW)
+            lines.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(explain, 3)));
+        sqlite3_finalize(explain);
+        return lines;
+    }
+
+    std::size_t run(const std::vector<Parameter>& parameters) override {
+        bind(m_statement, parameters);
         std::size_t rows = 0;
         while (sqlite3_step(m_statement) == SQLITE_ROW) {
             const int columns = sqlite3_column_count(m_statement);
@@ -69,6 +84,7 @@ public:
     }
 
 private:
+    std::string m_sql;
     sqlite3* m_db = nullptr;
     sqlite3_stmt* m_statement = nullptr;
     std::int64_t m_sink = 0;
@@ -86,6 +102,30 @@ public:
         PQclear(prepared);
     }
     ~PostgresFloor() override { PQfinish(m_connection); }
+
+    std::vector<std::string> plan(const std::vector<Parameter>& parameters) override {
+        std::string text = "EXPLAIN EXECUTE floor";
+        for (std::size_t i = 0; i < parameters.size(); ++i) {
+            text += i ? ", " : "(";
+            if (const auto* number = std::get_if<std::int64_t>(&parameters[i])) {
+                text += std::to_string(*number);
+            } else {
+                char* quoted = PQescapeLiteral(m_connection, std::get<std::string>(parameters[i]).c_str(),
+                                               std::get<std::string>(parameters[i]).size());
+                text += quoted;
+                PQfreemem(quoted);
+            }
+        }
+        text += parameters.empty() ? "" : ")";
+        PGresult* result = PQexec(m_connection, text.c_str());
+        if (PQresultStatus(result) != PGRES_TUPLES_OK)
+            fail("explain", PQerrorMessage(m_connection));
+        std::vector<std::string> lines;
+        for (int r = 0; r < PQntuples(result); ++r)
+            lines.emplace_back(PQgetvalue(result, r, 0));
+        PQclear(result);
+        return lines;
+    }
 
     std::size_t run(const std::vector<Parameter>& parameters) override {
         m_values.clear();

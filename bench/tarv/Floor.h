@@ -17,6 +17,8 @@ public:
     virtual ~Floor() = default;
     // Runs the statement; returns the number of rows read.
     virtual std::size_t run(const std::vector<Parameter>& parameters) = 0;
+    // The engine's plan for the statement with these values, one line per step.
+    virtual std::vector<std::string> plan(const std::vector<Parameter>& parameters) = 0;
 
     // A floor for a URL: a SQLite file path or "postgresql://...". Aborts when the statement does
     // not prepare, which is a fault of the benchmark.

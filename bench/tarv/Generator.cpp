@@ -75,6 +75,13 @@ std::vector<Generated> tables(const Sizes& sizes) {
                                                                : machineNumber((policy * 3 + k) % machines);
              values = {std::move(machine), policyNumber(policy), std::to_string(500000 + (l % 1000) * 1000)};
          }},
+        // The insurance companies, each known by the partner code its policies hold.
+        {"CSG",
+         {"CIA_SEGUROS", "RAZON_SOCIAL", "TERCERO"},
+         Sizes::companies,
+         [](std::size_t c, std::vector<std::string>& values) {
+             values = {companyCode(c), "Aseguradora " + std::to_string(c), companyCode(c)};
+         }},
     };
 }
 

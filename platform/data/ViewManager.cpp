@@ -247,6 +247,18 @@ FieldType ViewManager::columnType(const Column& column) const {
     return table.field(column.field).type;
 }
 
+Result<sql::StatementText> ViewManager::pageStatementText(bool after) {
+    if (auto prepared = prepare(); !prepared)
+        return prepared.error();
+    return sql::viewPage(m_statements->shape, after ? PageKind::After : PageKind::First, 0,
+                         m_statements->connection->engine());
+}
+
+FieldRef ViewManager::limitOf(const sql::Parameter& parameter) {
+    const sql::WatchedLimit* limit = watched(parameter);
+    return limit ? limit->value : FieldRef{};
+}
+
 sql::WatchedLimit* ViewManager::watched(const sql::Parameter& parameter) {
     using Kind = sql::Parameter::Kind;
     switch (parameter.kind) {

@@ -100,6 +100,12 @@ public:
 
     const ViewPage& page() const { return m_page; }
 
+    // The statement that reads the first page, or the page after a position, for tools that look
+    // at its plan or time it beside the engine's own API; `limitOf` gives the value a range, bound or
+    // linked-rows parameter of it takes now (an empty reference for the others).
+    Result<sql::StatementText> pageStatementText(bool after);
+    FieldRef limitOf(const sql::Parameter& parameter);
+
     // Reads the row at `position` again into the primary and joined record buffers. Benign when
     // found, Notify when the row is gone (reporting nothing); other failures are reported.
     Level fetchPosition(const Position& position);

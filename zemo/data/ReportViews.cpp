@@ -118,8 +118,13 @@ ListViewSet doubleCoverReportViews() {
     links->addField(policy, Fields::POL::CIA_SEGUROS);
     links->addField(0, Fields::PMQ::VALOR);
     links->addField(machine, Fields::MAQ::NRO_MAQUINA);
-    // A link whose policy is missing has no dates, so it is not in force.
-    boundInForce(*links, policy);
+    // The link's own policy in force: a missing policy is not. Written as a filter rather than as
+    // bounds on the joined policy, so the engine keeps walking the links in machine order instead of
+    // turning the outer join round and sorting.
+    links->addFilter({.table = &Access::POL.get(),
+                      .links = {{{Side::Linked, Fields::POL::NRO_POLIZA}, Fields::PMQ::NRO_POLIZA}},
+                      .bounds = inForce(Side::Linked)},
+                     Comparison::AtLeast, 1);
     LinkedRows others = linksInForce(Fields::PMQ::NRO_MAQUINA);
     others.otherThanOwnRow = true;
     links->addFilter(std::move(others), Comparison::AtLeast, 1);
