@@ -81,7 +81,7 @@ void encodeInto(std::string& out, std::string_view cp1252) {
 } // namespace
 
 std::int64_t storedDate(StoredDate date) {
-    return std::int64_t{date.year} * 10000 + date.month * 100 + date.day;
+    return std::int64_t{date.year} * 10000 + std::int64_t{date.month} * 100 + date.day;
 }
 
 StoredDate dateOf(std::int64_t stored) {
