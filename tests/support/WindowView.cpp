@@ -4,6 +4,13 @@
 
 namespace test_support {
 
+std::vector<std::string> ControlView::column(std::size_t index) const {
+    std::vector<std::string> shown;
+    for (const auto& row : rows)
+        shown.push_back(row.at(index));
+    return shown;
+}
+
 bool WindowView::has(std::string_view name) const {
     for (const ControlView& control : controls) {
         if (control.name == name)

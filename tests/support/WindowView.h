@@ -35,6 +35,9 @@ struct ControlView {
     std::vector<std::string> popup; // a list's context menu items
     std::string refusal;            // why the field refused the text the control shows
     int locatorEntry = 0;           // a list: the entry its locator reads
+
+    // A list's values of column `index` (from 0), in the order of its visible rows.
+    std::vector<std::string> column(std::size_t index) const;
 };
 
 // A window as the user sees it.

@@ -114,10 +114,7 @@ private:
 };
 
 std::vector<std::string> column(const WindowView& window, const char* list, std::size_t value) {
-    std::vector<std::string> shown;
-    for (const auto& row : window.control(list).rows)
-        shown.push_back(row.at(value));
-    return shown;
+    return window.control(list).column(value);
 }
 
 TEST_P(TwoLists, TabsOrderTheUpperListAndTheLowerFollowsItsRow) {

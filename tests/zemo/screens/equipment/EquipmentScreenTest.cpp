@@ -153,10 +153,7 @@ ScriptedRun EquipmentScreenTest::startPolicies() {
 }
 
 std::vector<std::string> column(const test_support::WindowView& window, const char* list, std::size_t value) {
-    std::vector<std::string> shown;
-    for (const auto& row : window.control(list).rows)
-        shown.push_back(row.at(value));
-    return shown;
+    return window.control(list).column(value);
 }
 
 } // namespace screens

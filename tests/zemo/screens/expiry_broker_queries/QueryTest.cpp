@@ -100,10 +100,7 @@ test_support::ScriptedRun QueryTest::startLookup(platform::Request request) {
 }
 
 std::vector<std::string> column(const test_support::ControlView& list, std::size_t value) {
-    std::vector<std::string> shown;
-    for (const auto& row : list.rows)
-        shown.push_back(row.at(value));
-    return shown;
+    return list.column(value);
 }
 
 } // namespace screens

@@ -18,10 +18,7 @@ namespace {
 using PartnerLookups = PolicyFormTest;
 
 std::vector<std::string> column(const test_support::ControlView& list, std::size_t at) {
-    std::vector<std::string> shown;
-    for (const auto& row : list.rows)
-        shown.push_back(row.at(at));
-    return shown;
+    return list.column(at);
 }
 
 // Runs a lookup with `request` and `code` in PRO:TERCERO; the result is the response and, when
