@@ -69,6 +69,16 @@ struct LocationColumns {
     std::size_t area;       // the column that shows the area code
 };
 
+// The place of the row value named `field` among `fields`, if it is there.
+constexpr std::optional<std::size_t> rowValueOf(std::span<const std::string_view> fields,
+                                                std::string_view field) {
+    for (std::size_t value = 0; value < fields.size(); ++value) {
+        if (fields[value] == field)
+            return value;
+    }
+    return std::nullopt;
+}
+
 // One list of a browse.
 struct ListSetup {
     std::string_view control;     // "?BROWSE:1"
@@ -85,6 +95,9 @@ struct ListSetup {
     std::span<const platform::FieldType> totals = {};
     std::optional<DaysLeftColumn> daysLeft = std::nullopt;
     std::optional<LocationColumns> location = std::nullopt;
+    // The row value holding a policy's expiry date: the row of an expired policy, or of one expiring
+    // within 30 days, says so in its tooltip.
+    std::optional<std::size_t> expiryMark = std::nullopt;
 };
 
 // What one browse is: everything the family needs to run it.

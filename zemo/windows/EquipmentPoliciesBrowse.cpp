@@ -48,7 +48,8 @@ const ListSetup lists[] = {
      .updateProcedure = 1,
      .orders = linkOrders,
      .fields = linkFields,
-     .outerJoin = OuterJoinValues{.key = 7, .shown = policyColumns}},
+     .outerJoin = OuterJoinValues{.key = 7, .shown = policyColumns},
+     .expiryMark = rowValueOf(linkFields, "POL:F_VENCE")},
 };
 constexpr std::string_view secured[] = {
     "?MAQ:NRO_MAQUINA", "?MAQ:DESCRIPCION", "?Select:2", "?Close", "?Help", "?Insert", "?Change", "?Delete"};

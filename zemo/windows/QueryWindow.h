@@ -61,7 +61,8 @@ public:
                 .hideSelect = true,
                 .orders = orders,
                 .fields = fields,
-                .sheet = "?CURRENTTAB"};
+                .sheet = "?CURRENTTAB",
+                .expiryMark = rowValueOf(fields, "POL:F_VENCE")};
     }
     // The lower list of every query: the equipment of the highlighted policy in machine order, with a
     // step locator on the machine number; a link whose machine is missing shows its machine blank.

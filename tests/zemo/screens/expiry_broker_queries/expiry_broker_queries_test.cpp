@@ -3,8 +3,11 @@
 // locators, select mode, and the broker chosen in the lookup limiting the second tab.
 
 #include "QueryTest.h"
+#include "platform/core/Dates.h"
 #include "platform/core/Requests.h"
 #include "platform/ui/KeyCode.h"
+
+#include <cstdio>
 
 using namespace platform;
 using test_support::ScriptedRun;
@@ -98,6 +101,36 @@ TEST_P(ExpiryQueryTest, RunForSelectionItHandsBackTheChosenPolicy) {
     run.press("?Select:2");
     EXPECT_EQ(run.finish(), Response::Completed);
     EXPECT_EQ(chosen, "P-3");
+}
+
+using ExpiryMarksTest = QueryTest;
+
+TEST_P(ExpiryMarksTest, AnExpiredPolicyAndOneExpiringWithin30DaysSaySoInTheirRowsTooltip) {
+    // Days from today, and what the row says.
+    struct Case {
+        int days;
+        const char* tip;
+    } const cases[] = {{-1, "Póliza vencida"},   {0, "Vence hoy"}, {1, "Vence en 1 día"},
+                       {30, "Vence en 30 días"}, {31, ""},         {-400, "Póliza vencida"}};
+    char number[8];
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        platform::StoredDate const expiry =
+            platform::fromDayCount(platform::toDayCount(platform::today()) + cases[i].days);
+        char date[16];
+        std::snprintf(date, sizeof date, "%04d-%02d-%02d", expiry.year, expiry.month, expiry.day);
+        std::snprintf(number, sizeof number, "P-%zu", i);
+        addPolicy(number, date);
+    }
+    ScriptedRun run = startExpiry();
+    WindowView const window = run.top();
+    const auto& policies = window.control("?BROWSE:1");
+    ASSERT_EQ(policies.rows.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].days);
+        EXPECT_EQ(i < policies.rowTips.size() ? policies.rowTips[i] : std::string(), cases[i].tip);
+    }
+    run.press("?Close");
+    run.finish();
 }
 
 using EmptyQueryTest = QueryTest;
@@ -219,6 +252,7 @@ TEST_P(BrokerQueryTest, TheLookupRunForSelectionHandsBackTheChosenBroker) {
 } // namespace
 
 ZEMO_ENGINES(ExpiryQueryTest);
+ZEMO_ENGINES(ExpiryMarksTest);
 ZEMO_ENGINES(EmptyQueryTest);
 ZEMO_ENGINES(BrokerQueryTest);
 
