@@ -2,6 +2,10 @@
 // deep, browsers that stop reading, and names that were made to point here. The session process is
 // a stand-in that echoes every line after the first, so what comes back is what the gateway let
 // through.
+
+// With the sanitizers GCC takes the response parser's optional content length for uninitialised.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
 #include "host/gateway/Gateway.h"
 
 #include <boost/asio/connect.hpp>
