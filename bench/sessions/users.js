@@ -65,10 +65,15 @@ const gatewayConnections = countConnections() - before;
 try {
   const sessions = [];
   const started = Date.now();
-  await runLimited(names, 16, async (name) => {
+  // The gateway checks one sign-on at a time per address and refuses the others ("espere"): every
+  // user here comes from loopback, so they sign on one after the other, then open their screens.
+  const opened = [];
+  await runLimited(names, 1, async (name) => {
     const browser = new Browser(`http://127.0.0.1:${port}`);
     if (!await browser.signOn(name, password)) throw new Error(`${name} was not signed on`);
-    const session = await browser.openSession(30000);
+    opened.push(await browser.openSession(30000));
+  });
+  await runLimited(opened, 16, async (session) => {
     const policies = await openScreen(session, '?CONFIGURACIONPOLIZAS', 'Polizas', 60000);
     await openScreen(session, '?CONFIGURACIONTIPOSDEPOLIZAS', 'Tipos de Polizas', 60000);
     await openScreen(session, '?CONFIGURACIONITEM9', 'Clases de AEAx', 60000);
