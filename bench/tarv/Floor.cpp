@@ -38,14 +38,16 @@ public:
                 sqlite3_bind_int64(statement, index, *number);
             else {
                 const std::string& text = std::get<std::string>(parameters[i]);
-                sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+                sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()),
+                                  SQLITE_STATIC);
             }
         }
     }
 
     std::vector<std::string> plan(const std::vector<Parameter>& parameters) override {
         sqlite3_stmt* explain = nullptr;
-        if (sqlite3_prepare_v2(m_db, ("EXPLAIN QUERY PLAN " + m_sql).c_str(), -1, &explain, nullptr) != SQLITE_OK)
+        if (sqlite3_prepare_v2(m_db, ("EXPLAIN QUERY PLAN " + m_sql).c_str(), -1, &explain, nullptr) !=
+            SQLITE_OK)
             fail("explain", sqlite3_errmsg(m_db));
         bind(explain, parameters);
         std::vector<std::string> lines;
