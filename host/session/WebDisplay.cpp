@@ -34,46 +34,94 @@ void WebDisplay::windowOpened(const platform::ui::Window& window) {
     Shown& shown = m_windows[window.id()];
     shown.queue = window.queue();
     shown.state = WindowJson::window(window, threadOf(window.queue().get()));
+    shown.visible.clear();
+    shown.enabled.clear();
+    for (const platform::ui::Control& c : window.controls()) {
+        shown.visible.push_back(window.visible(c.number));
+        shown.enabled.push_back(window.enabled(c.number));
+    }
     send({{"type", "open"}, {"window", shown.state}});
 }
 
-void WebDisplay::update(const platform::ui::Window& window) {
+void WebDisplay::windowChanged(const platform::ui::Window& window,
+                               const platform::ui::WindowChanges& changes) {
+    using platform::ui::ControlProperty;
     std::lock_guard lock(m_mutex);
     auto found = m_windows.find(window.id());
     if (found == m_windows.end())
         return;
-    json& state = found->second.state;
-    json now = WindowJson::window(window, state["thread"].get<int>());
-
-    // One control's change can show or hide others (a tab chosen), so every control is compared.
+    json message = json::object();
+    changes.window.forEach([&](platform::ui::WindowProperty p) { WindowJson::member(window, p, message); });
     json controls = json::array();
-    const json& before = state["controls"];
-    const json& after = now["controls"];
-    for (std::size_t i = 0; i < after.size(); ++i) {
-        json changed = i < before.size() ? WindowJson::changes(before[i], after[i]) : after[i];
-        if (changed.empty())
+    // Hiding, disabling or choosing a tab reaches what the control holds as well.
+    bool reachesOthers = false;
+    for (const platform::ui::WindowChanges::Control& change : changes.controls) {
+        const platform::ui::Control* c = window.control(change.number);
+        if (!c)
             continue;
-        changed["number"] = after[i]["number"];
-        controls.push_back(std::move(changed));
+        json entry = {{"number", c->number}};
+        change.properties.forEach([&](ControlProperty p) { WindowJson::member(*c, p, entry); });
+        reachesOthers =
+            reachesOthers || change.properties.has(ControlProperty::Hidden) ||
+            change.properties.has(ControlProperty::Disabled) ||
+            (c->kind == platform::ui::ControlKind::Sheet && change.properties.has(ControlProperty::Selected));
+        if (entry.size() > 1)
+            controls.push_back(std::move(entry));
     }
-    json message = WindowJson::changes(state, now);
-    message.erase("controls");
+    if (reachesOthers)
+        addVisibility(window, found->second, controls);
     if (message.empty() && controls.empty())
         return;
-    message["type"] = "update";
-    message["id"] = window.id();
     if (!controls.empty())
         message["controls"] = std::move(controls);
-    state = std::move(now);
+    message["type"] = "update";
+    message["id"] = window.id();
     send(message);
+    keep(window, message, found->second.state);
 }
 
-void WebDisplay::windowChanged(const platform::ui::Window& window) {
-    update(window);
+void WebDisplay::addVisibility(const platform::ui::Window& window, Shown& shown, json& controls) {
+    const std::vector<platform::ui::Control>& all = window.controls();
+    for (std::size_t i = 0; i < all.size() && i < shown.visible.size(); ++i) {
+        bool const visible = window.visible(all[i].number);
+        bool const enabled = window.enabled(all[i].number);
+        if (visible == shown.visible[i] && enabled == shown.enabled[i])
+            continue;
+        json* entry = nullptr;
+        for (json& c : controls) {
+            if (c["number"] == all[i].number)
+                entry = &c;
+        }
+        if (!entry)
+            entry = &controls.emplace_back(json{{"number", all[i].number}});
+        if (visible != shown.visible[i])
+            (*entry)["visible"] = visible;
+        if (enabled != shown.enabled[i])
+            (*entry)["enabled"] = enabled;
+        shown.visible[i] = visible;
+        shown.enabled[i] = enabled;
+    }
 }
 
-void WebDisplay::controlChanged(const platform::ui::Window& window, const platform::ui::Control&) {
-    update(window);
+void WebDisplay::keep(const platform::ui::Window& window, json& message, json& state) {
+    // The message is sent: its members move into the kept state rather than being copied.
+    for (auto member = message.begin(); member != message.end(); ++member) {
+        if (member.key() == "type" || member.key() == "id" || member.key() == "controls")
+            continue;
+        state[member.key()] = std::move(member.value());
+    }
+    auto controls = message.find("controls");
+    if (controls == message.end())
+        return;
+    json& kept = state["controls"];
+    for (json& change : *controls) {
+        int const index = window.indexOf(change["number"].get<int>());
+        if (index < 0 || static_cast<std::size_t>(index) >= kept.size())
+            continue;
+        json& control = kept[static_cast<std::size_t>(index)];
+        for (auto member = change.begin(); member != change.end(); ++member)
+            control[member.key()] = std::move(member.value());
+    }
 }
 
 void WebDisplay::windowClosed(const platform::ui::Window& window) {

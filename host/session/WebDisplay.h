@@ -12,11 +12,13 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace host::session {
 
 // The display of a browser session: every change the runtime reports becomes a small JSON message
-// (a whole window when it opens, then only what changed), and every message from the browser becomes
+// (a whole window when it opens, then the members the runtime recorded as changed, one message per
+// notice), and every message from the browser becomes
 // an event on the queue of the window it names. The browser is never trusted: a message that is not
 // well formed, or that names a window or message box this session does not show, is refused here;
 // everything else is the runtime's to admit or refuse.
@@ -40,8 +42,8 @@ public:
     std::size_t windowsOpened() const;
 
     void windowOpened(const platform::ui::Window& window) override;
-    void windowChanged(const platform::ui::Window& window) override;
-    void controlChanged(const platform::ui::Window& window, const platform::ui::Control& control) override;
+    void windowChanged(const platform::ui::Window& window,
+                       const platform::ui::WindowChanges& changes) override;
     void windowClosed(const platform::ui::Window& window) override;
     void messageBoxShown(const platform::ui::MessageBoxRequest& box,
                          std::shared_ptr<platform::EventQueue> replyTo) override;
@@ -72,15 +74,20 @@ private:
     };
 
     struct Shown {
-        nlohmann::json state; // what the browser was last sent
+        // What the browser was last sent, kept up to date member by member for a resync (which
+        // comes from the reader thread, so it cannot read the window itself).
+        nlohmann::json state;
         std::shared_ptr<platform::EventQueue> queue;
+        // Each control's visibility and whether it takes input, as last sent, by place in the window.
+        std::vector<bool> visible, enabled;
     };
     struct Box {
         nlohmann::json state;
         std::shared_ptr<platform::EventQueue> queue;
     };
 
-    void update(const platform::ui::Window& window);
+    static void addVisibility(const platform::ui::Window& window, Shown& shown, nlohmann::json& controls);
+    static void keep(const platform::ui::Window& window, nlohmann::json& message, nlohmann::json& state);
     void resendAll();
     int threadOf(const platform::EventQueue* queue);
     void dispatch(std::string_view message);

@@ -148,42 +148,134 @@ json rowTexts(const std::vector<std::vector<std::string>>& rows) {
 
 } // namespace
 
+void WindowJson::member(const platform::ui::Control& c, platform::ui::ControlProperty property, json& into) {
+    using platform::ui::ControlProperty;
+    bool const list = c.kind == platform::ui::ControlKind::List;
+    switch (property) {
+    case ControlProperty::Text:
+        into["text"] = cp1252ToUtf8(c.text);
+        return;
+    case ControlProperty::Message:
+        into["msg"] = cp1252ToUtf8(c.message);
+        return;
+    case ControlProperty::Value:
+        into["value"] = cp1252ToUtf8(c.value);
+        into["refused"] = c.refusal;
+        return;
+    case ControlProperty::Hidden:
+        into["hidden"] = c.hidden;
+        return;
+    case ControlProperty::Disabled:
+        into["disabled"] = c.disabled;
+        return;
+    case ControlProperty::ReadOnly:
+        into["readOnly"] = c.readOnly;
+        return;
+    case ControlProperty::Required:
+        into["required"] = c.required;
+        return;
+    case ControlProperty::Selected:
+        into["selected"] = c.selected;
+        return;
+    case ControlProperty::Rows:
+        if (list)
+            into["rows"] = rowTexts(c.rows);
+        return;
+    case ControlProperty::RowsBefore:
+        if (list)
+            into["before"] = rowTexts(c.rowsBefore);
+        return;
+    case ControlProperty::RowsAfter:
+        if (list)
+            into["after"] = rowTexts(c.rowsAfter);
+        return;
+    case ControlProperty::FirstRows:
+        if (list)
+            into["first"] = rowTexts(c.firstRows);
+        return;
+    case ControlProperty::LastRows:
+        if (list)
+            into["last"] = rowTexts(c.lastRows);
+        return;
+    case ControlProperty::ListActions:
+        if (list)
+            into["actions"] = c.listActions;
+        return;
+    case ControlProperty::Popup:
+        if (list)
+            into["popup"] = texts(c.popup);
+        return;
+    case ControlProperty::RowTips:
+        if (list)
+            into["tips"] = texts(c.rowTips);
+        return;
+    case ControlProperty::LocatorEntry:
+        if (list)
+            into["locator"] = c.locatorEntry;
+        return;
+    case ControlProperty::Locates:
+        into["locates"] = c.locates;
+        return;
+    }
+}
+
+void WindowJson::member(const platform::ui::Window& window, platform::ui::WindowProperty property,
+                        json& into) {
+    using platform::ui::WindowProperty;
+    switch (property) {
+    case WindowProperty::Caption:
+        into["caption"] = cp1252ToUtf8(window.caption());
+        return;
+    case WindowProperty::Geometry:
+        into["at"] = geometry(window.geometry());
+        return;
+    case WindowProperty::Status:
+        into["status"] = texts(window.statusBar());
+        return;
+    case WindowProperty::Focus:
+        into["focus"] = window.focus();
+        return;
+    case WindowProperty::FocusSet:
+        into["focusSet"] = window.focusSet();
+        return;
+    case WindowProperty::Error:
+        into["error"] = window.error();
+        return;
+    case WindowProperty::Alerts:
+        into["alerts"] = window.alerts();
+        return;
+    }
+}
+
+namespace {
+
+// Every value of an enum that runs from 0 to `last`.
+template <typename Property, typename F> void forEvery(Property last, F&& f) {
+    for (int p = 0; p <= static_cast<int>(last); ++p)
+        f(static_cast<Property>(p));
+}
+
+} // namespace
+
 json WindowJson::control(const platform::ui::Window& window, const platform::ui::Control& c) {
     json out = {{"number", c.number},
                 {"name", cp1252ToUtf8(c.name)},
                 {"kind", std::string(platform::ui::controlKindName(c.kind))},
                 {"parent", c.parent},
-                {"text", cp1252ToUtf8(c.text)},
                 {"icon", cp1252ToUtf8(c.icon)},
                 {"tip", cp1252ToUtf8(c.tooltip)},
-                {"msg", cp1252ToUtf8(c.message)},
                 {"at", geometry(c.geometry)},
                 {"std", actionName(c.action)},
-                {"value", cp1252ToUtf8(c.value)},
                 {"max", platform::ui::ControlValue::limit(c)},
-                {"refused", c.refusal},
-                {"hidden", c.hidden},
-                {"disabled", c.disabled},
-                {"readOnly", c.readOnly},
-                {"required", c.required},
                 {"visible", window.visible(c.number)},
-                {"enabled", window.enabled(c.number)},
-                {"selected", c.selected}};
-    if (c.locates != 0)
-        out["locates"] = c.locates;
-    if (c.kind == platform::ui::ControlKind::List) {
-        if (c.columns)
-            out["format"] = columns(*c.columns);
-        out["rows"] = rowTexts(c.rows);
-        out["tips"] = texts(c.rowTips);
-        out["before"] = rowTexts(c.rowsBefore);
-        out["after"] = rowTexts(c.rowsAfter);
-        out["first"] = rowTexts(c.firstRows);
-        out["last"] = rowTexts(c.lastRows);
-        out["actions"] = c.listActions;
-        out["popup"] = texts(c.popup);
-        out["locator"] = c.locatorEntry;
-    }
+                {"enabled", window.enabled(c.number)}};
+    if (c.kind == platform::ui::ControlKind::List && c.columns)
+        out["format"] = columns(*c.columns);
+    forEvery(platform::ui::ControlProperty::Locates,
+             [&](platform::ui::ControlProperty property) { member(c, property, out); });
+    // Only an entry locator names the list it positions.
+    if (c.locates == 0)
+        out.erase("locates");
     return out;
 }
 
@@ -192,22 +284,18 @@ json WindowJson::window(const platform::ui::Window& window, int thread) {
     json controls = json::array();
     for (const platform::ui::Control& c : window.controls())
         controls.push_back(control(window, c));
-    return {{"id", window.id()},
-            {"thread", thread},
-            {"owner", window.owner()},
-            {"definition", d.name},
-            {"frame", d.frame},
-            {"caption", cp1252ToUtf8(window.caption())},
-            {"font", cp1252ToUtf8(d.font)},
-            {"help", cp1252ToUtf8(d.help)},
-            {"at", geometry(window.geometry())},
-            {"statusWidths", d.statusWidths},
-            {"status", texts(window.statusBar())},
-            {"focus", window.focus()},
-            {"focusSet", window.focusSet()},
-            {"error", window.error()},
-            {"alerts", window.alerts()},
-            {"controls", std::move(controls)}};
+    json out = {{"id", window.id()},
+                {"thread", thread},
+                {"owner", window.owner()},
+                {"definition", d.name},
+                {"frame", d.frame},
+                {"font", cp1252ToUtf8(d.font)},
+                {"help", cp1252ToUtf8(d.help)},
+                {"statusWidths", d.statusWidths},
+                {"controls", std::move(controls)}};
+    forEvery(platform::ui::WindowProperty::Alerts,
+             [&](platform::ui::WindowProperty property) { member(window, property, out); });
+    return out;
 }
 
 json WindowJson::messageBox(const platform::ui::MessageBoxRequest& box) {
@@ -231,16 +319,6 @@ json WindowJson::messageBox(const platform::ui::MessageBoxRequest& box) {
             {"icon", iconName(box.icon)},
             {"buttons", std::move(buttons)},
             {"default", defaultName}};
-}
-
-json WindowJson::changes(const json& before, const json& after) {
-    json out = json::object();
-    for (const auto& [key, value] : after.items()) {
-        auto found = before.find(key);
-        if (found == before.end() || *found != value)
-            out[key] = value;
-    }
-    return out;
 }
 
 } // namespace host::session

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/StandardAction.h"
+#include "platform/ui/WindowChanges.h"
 
 #include <nlohmann/json.hpp>
 #include <string>
@@ -31,8 +32,12 @@ public:
     // frame's items; empty for the other actions.
     static std::string helpPage(const platform::ui::Window& window, platform::ui::StandardAction action);
 
-    // The members of `after` that differ from `before` (both objects); what the browser must change.
-    static nlohmann::json changes(const nlohmann::json& before, const nlohmann::json& after);
+    // The member of the window, or of one of its controls, that holds `property`, set in `into`.
+    // The whole window is made of the same members, so a change sends exactly what opening did.
+    static void member(const platform::ui::Window& window, platform::ui::WindowProperty property,
+                       nlohmann::json& into);
+    static void member(const platform::ui::Control& control, platform::ui::ControlProperty property,
+                       nlohmann::json& into);
 };
 
 } // namespace host::session

@@ -4,6 +4,7 @@
 #include "platform/ui/Download.h"
 #include "platform/ui/MessageBoxRequest.h"
 #include "platform/ui/StandardAction.h"
+#include "platform/ui/WindowChanges.h"
 
 #include <cstdint>
 #include <memory>
@@ -12,7 +13,6 @@
 namespace platform::ui {
 
 class Window;
-struct Control;
 
 // Where windows are shown and where the user's input comes from. The runtime calls it, on the
 // window's own thread, whenever what the user sees changes; the display posts the user's input back
@@ -26,10 +26,12 @@ public:
 
     // The window with all its controls, values, caption and status bar.
     virtual void windowOpened(const Window& window) = 0;
-    // The caption, status bar, focus or alerted keys changed.
-    virtual void windowChanged(const Window& window) = 0;
-    // A property, the value or the rows of one control changed.
-    virtual void controlChanged(const Window& window, const Control& control) = 0;
+    // What changed since the display was last told: the window's members and the properties of its
+    // controls named in `changes`, whose new values the window holds. One input to a window makes one
+    // call at most. A control shown or hidden, enabled or disabled through what holds it (a tab
+    // chosen, a group hidden) is not named: a display that shows visibility works it out from the
+    // named changes of its containers.
+    virtual void windowChanged(const Window& window, const WindowChanges& changes) = 0;
     virtual void windowClosed(const Window& window) = 0;
 
     // A message box waiting for its answer: an Answer event for `box.id` posted to `replyTo`.

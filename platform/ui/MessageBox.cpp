@@ -31,6 +31,8 @@ MessageButton MessageBox::show(std::string text, std::string caption, MessageIco
     box.defaultButton = defaultButton;
 
     auto queue = EventQueue::current();
+    // What the windows changed before the question is on screen before it.
+    WindowStack::flush();
     display->messageBoxShown(box, queue);
     // What the thread posted to itself must still happen once the box is answered.
     std::vector<Event> deferred;

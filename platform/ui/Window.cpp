@@ -18,12 +18,30 @@ Error refused(std::string text) {
     return makeError(ErrorCategory::Denied, std::move(text));
 }
 
+template <typename T> bool assign(T& into, T value) {
+    if (into == value)
+        return false;
+    into = std::move(value);
+    return true;
+}
+
 } // namespace
 
 Window::Window(WindowDefinition definition)
     : m_id(nextWindowId++), m_definition(std::move(definition)), m_queue(EventQueue::current()),
       m_caption(m_definition.caption), m_geometry(m_definition.geometry),
-      m_status(m_definition.statusWidths.size()) {}
+      m_status(m_definition.statusWidths.size()) {
+    const std::vector<Control>& controls = m_definition.controls;
+    m_changeEntry.assign(controls.size(), 0);
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        int number = controls[i].number;
+        std::vector<int>& places = number >= 0 ? m_places : m_menuPlaces;
+        auto at = static_cast<std::size_t>(number >= 0 ? number : -number);
+        if (places.size() <= at)
+            places.resize(at + 1, -1);
+        places[at] = static_cast<int>(i);
+    }
+}
 
 Result<std::unique_ptr<Window>> Window::open(WindowDefinition definition, const FieldBinder& binder) {
     std::unique_ptr<Window> window(new Window(std::move(definition)));
@@ -51,32 +69,30 @@ Window::~Window() {
 }
 
 void Window::setCaption(std::string caption) {
-    m_caption = std::move(caption);
-    windowChanged();
+    if (assign(m_caption, std::move(caption)))
+        windowChanged(WindowProperty::Caption);
 }
 
 void Window::setGeometry(Geometry geometry) {
     if (m_geometry == geometry)
         return;
     m_geometry = geometry;
-    windowChanged();
+    windowChanged(WindowProperty::Geometry);
 }
 
 void Window::setStatus(std::size_t section, std::string text) {
     if (section == 0)
         return;
-    if (m_status.size() < section)
+    bool const added = m_status.size() < section;
+    if (added)
         m_status.resize(section);
-    m_status[section - 1] = std::move(text);
-    windowChanged();
+    if (assign(m_status[section - 1], std::move(text)) || added)
+        windowChanged(WindowProperty::Status);
 }
 
 void Window::setFocus(int control) {
     ++m_focusSet;
-    if (m_focus == control) {
-        windowChanged();
-        return;
-    }
+    windowChanged(WindowProperty::FocusSet);
     followFocus(control);
 }
 
@@ -86,18 +102,20 @@ void Window::followFocus(int control) {
     m_focus = control;
     // The status bar shows the message of the control that has the focus.
     if (const Control* c = this->control(control); c && !c->message.empty()) {
-        if (m_status.empty())
+        bool const added = m_status.empty();
+        if (added)
             m_status.resize(1);
-        m_status[0] = c->message;
+        if (assign(m_status[0], c->message) || added)
+            windowChanged(WindowProperty::Status);
     }
-    windowChanged();
+    windowChanged(WindowProperty::Focus);
 }
 
 void Window::setError(std::string error) {
     if (m_error == error)
         return;
     m_error = std::move(error);
-    windowChanged();
+    windowChanged(WindowProperty::Error);
 }
 
 void Window::refuse(int control, std::string_view reason) {
@@ -120,7 +138,7 @@ void Window::refuse(Display* display, std::uint64_t id, int control, std::string
 
 void Window::alert(int key) {
     if (m_alerts.insert(key).second)
-        windowChanged();
+        windowChanged(WindowProperty::Alerts);
 }
 
 void Window::alert(std::span<const int> keys) {
@@ -128,22 +146,23 @@ void Window::alert(std::span<const int> keys) {
     for (int key : keys)
         added = m_alerts.insert(key).second || added;
     if (added)
-        windowChanged();
+        windowChanged(WindowProperty::Alerts);
 }
 
 void Window::unalert(int key) {
     if (m_alerts.erase(key) > 0)
-        windowChanged();
+        windowChanged(WindowProperty::Alerts);
+}
+
+int Window::indexOf(int number) const {
+    const std::vector<int>& places = number >= 0 ? m_places : m_menuPlaces;
+    auto at = static_cast<std::size_t>(number >= 0 ? number : -static_cast<long>(number));
+    return number != 0 && at < places.size() ? places[at] : -1;
 }
 
 const Control* Window::control(int number) const {
-    if (number == 0)
-        return nullptr;
-    for (const Control& control : m_definition.controls) {
-        if (control.number == number)
-            return &control;
-    }
-    return nullptr;
+    int index = indexOf(number);
+    return index < 0 ? nullptr : &m_definition.controls[static_cast<std::size_t>(index)];
 }
 
 Control* Window::mutableControl(int number) {
@@ -158,62 +177,58 @@ int Window::number(std::string_view name) const {
     return 0;
 }
 
-namespace {
-
-template <typename T> bool assign(T& into, T value) {
-    if (into == value)
-        return false;
-    into = std::move(value);
-    return true;
-}
-
-} // namespace
-
-template <typename T> void Window::setMember(int control, T Control::*member, T value) {
+template <typename T>
+void Window::setMember(int control, T Control::*member, T value, ControlProperty property) {
     if (Control* c = mutableControl(control); c && assign(c->*member, std::move(value)))
-        changed(*c);
+        changed(*c, property);
 }
 
 void Window::setText(int control, std::string text) {
-    setMember(control, &Control::text, std::move(text));
+    setMember(control, &Control::text, std::move(text), ControlProperty::Text);
 }
 void Window::setMessage(int control, std::string message) {
-    setMember(control, &Control::message, std::move(message));
+    setMember(control, &Control::message, std::move(message), ControlProperty::Message);
 }
 void Window::setHidden(int control, bool hidden) {
-    setMember(control, &Control::hidden, hidden);
+    setMember(control, &Control::hidden, hidden, ControlProperty::Hidden);
 }
 void Window::setDisabled(int control, bool disabled) {
-    setMember(control, &Control::disabled, disabled);
+    setMember(control, &Control::disabled, disabled, ControlProperty::Disabled);
 }
 void Window::setReadOnly(int control, bool readOnly) {
-    setMember(control, &Control::readOnly, readOnly);
+    setMember(control, &Control::readOnly, readOnly, ControlProperty::ReadOnly);
 }
 void Window::setRequired(int control, bool required) {
-    setMember(control, &Control::required, required);
+    setMember(control, &Control::required, required, ControlProperty::Required);
 }
 void Window::setLocates(int control, int list) {
-    setMember(control, &Control::locates, list);
+    setMember(control, &Control::locates, list, ControlProperty::Locates);
 }
 void Window::setRowTips(int control, std::vector<std::string> tips) {
-    setMember(control, &Control::rowTips, std::move(tips));
+    setMember(control, &Control::rowTips, std::move(tips), ControlProperty::RowTips);
 }
 void Window::setSelected(int control, int selected) {
-    setMember(control, &Control::selected, selected);
+    setMember(control, &Control::selected, selected, ControlProperty::Selected);
 }
 void Window::setListActions(int control, std::uint8_t actions) {
-    setMember(control, &Control::listActions, actions);
+    setMember(control, &Control::listActions, actions, ControlProperty::ListActions);
 }
 void Window::setPopup(int control, std::vector<std::string> items) {
-    setMember(control, &Control::popup, std::move(items));
+    setMember(control, &Control::popup, std::move(items), ControlProperty::Popup);
 }
 
 void Window::setRows(int control, std::vector<std::vector<std::string>> rows) {
-    if (Control* c = mutableControl(control)) {
-        c->rows = std::move(rows);
-        if (c->selected > static_cast<int>(c->rows.size()))
-            c->selected = static_cast<int>(c->rows.size());
-        changed(*c);
+    Control* c = mutableControl(control);
+    if (!c)
+        return;
+    // A page of the same rows is sent again all the same: the display may have shown a move of its
+    // own meanwhile, and this is the window's answer to it.
+    ChangeBatch const together(*this);
+    c->rows = std::move(rows);
+    changed(*c, ControlProperty::Rows);
+    if (c->selected > static_cast<int>(c->rows.size())) {
+        c->selected = static_cast<int>(c->rows.size());
+        changed(*c, ControlProperty::Selected);
     }
 }
 
@@ -224,17 +239,20 @@ void Window::setNeighbours(int control, std::vector<std::vector<std::string>> be
     Control* c = mutableControl(control);
     if (!c)
         return;
-    // Every one is assigned (no short-circuit), and the display hears of them once.
-    bool changedAny = assign(c->rowsBefore, std::move(before));
-    changedAny = assign(c->rowsAfter, std::move(after)) || changedAny;
-    changedAny = assign(c->firstRows, std::move(first)) || changedAny;
-    changedAny = assign(c->lastRows, std::move(last)) || changedAny;
-    if (changedAny)
-        changed(*c);
+    // Only the ones that differ are recorded, and the display hears of them once.
+    ChangeBatch const together(*this);
+    if (assign(c->rowsBefore, std::move(before)))
+        changed(*c, ControlProperty::RowsBefore);
+    if (assign(c->rowsAfter, std::move(after)))
+        changed(*c, ControlProperty::RowsAfter);
+    if (assign(c->firstRows, std::move(first)))
+        changed(*c, ControlProperty::FirstRows);
+    if (assign(c->lastRows, std::move(last)))
+        changed(*c, ControlProperty::LastRows);
 }
 
 void Window::setLocatorEntry(int list, int entry) {
-    setMember(list, &Control::locatorEntry, entry);
+    setMember(list, &Control::locatorEntry, entry, ControlProperty::LocatorEntry);
 }
 
 void Window::withdraw(int control, ListAction action) {
@@ -249,7 +267,7 @@ void Window::refresh(int control, bool force) {
         return;
     if (!c->field) {
         if (force)
-            changed(*c);
+            changed(*c, ControlProperty::Value);
         return;
     }
     std::string shown = ControlValue::display(*c);
@@ -260,7 +278,7 @@ void Window::refresh(int control, bool force) {
     c->refusedOver.clear();
     bool const different = assign(c->value, std::move(shown));
     if (different || wasRefused || force)
-        changed(*c);
+        changed(*c, ControlProperty::Value);
 }
 
 void Window::refreshAll() {
@@ -276,7 +294,7 @@ Result<void> Window::store(int control, std::string_view text) {
         c->refusedOver = ControlValue::display(*c);
         c->value = std::string(text);
         c->refusal = stored.error().text;
-        changed(*c);
+        changed(*c, ControlProperty::Value);
         return stored;
     }
     // A bound control shows its field as the picture formats it ("5.3.26" shows as "05.03.26").
@@ -285,7 +303,7 @@ Result<void> Window::store(int control, std::string_view text) {
     c->refusal.clear();
     c->refusedOver.clear();
     if (assign(c->value, std::move(shown)) || wasRefused)
-        changed(*c);
+        changed(*c, ControlProperty::Value);
     return {};
 }
 
@@ -389,6 +407,8 @@ void Window::show(Display* display, std::uint64_t owner) {
                 sheet->selected = control.number;
         }
     }
+    // What the thread's other windows changed reaches the display before this window does.
+    WindowStack::flush();
     m_display = display;
     m_owner = owner;
     m_shown = true;
@@ -401,33 +421,51 @@ void Window::close() {
     if (!m_shown)
         return;
     m_shown = false;
+    // A closed window's last changes are of no use to anyone.
+    m_changes = {};
+    std::fill(m_changeEntry.begin(), m_changeEntry.end(), 0);
     WindowStack::remove(*this);
     if (m_display)
         m_display->windowClosed(*this);
 }
 
-void Window::changed(const Control& control) {
-    if (m_batching > 0) {
-        if (std::find(m_batched.begin(), m_batched.end(), control.number) == m_batched.end())
-            m_batched.push_back(control.number);
-        return;
+void Window::changed(const Control& control, ControlProperty property) {
+    if (!m_shown || !m_display)
+        return; // opening sends the whole window
+    auto index = static_cast<std::size_t>(&control - m_definition.controls.data());
+    int& entry = m_changeEntry[index];
+    if (entry == 0) {
+        m_changes.controls.push_back({control.number, {}});
+        entry = static_cast<int>(m_changes.controls.size());
     }
-    if (m_shown && m_display)
-        m_display->controlChanged(*this, control);
+    m_changes.controls[static_cast<std::size_t>(entry - 1)].properties.add(property);
+    reportIfUnbatched();
+}
+
+void Window::windowChanged(WindowProperty property) {
+    if (!m_shown || !m_display)
+        return;
+    m_changes.window.add(property);
+    reportIfUnbatched();
+}
+
+void Window::reportIfUnbatched() {
+    if (m_batching == 0)
+        flush();
+}
+
+void Window::flush() {
+    if (m_changes.empty() || !m_shown || !m_display)
+        return;
+    WindowChanges changes = std::exchange(m_changes, {});
+    for (const WindowChanges::Control& c : changes.controls)
+        m_changeEntry[static_cast<std::size_t>(indexOf(c.number))] = 0;
+    m_display->windowChanged(*this, changes);
 }
 
 Window::ChangeBatch::~ChangeBatch() {
-    if (--m_window.m_batching > 0)
-        return;
-    for (int number : std::exchange(m_window.m_batched, {})) {
-        if (const Control* control = m_window.control(number))
-            m_window.changed(*control);
-    }
-}
-
-void Window::windowChanged() {
-    if (m_shown && m_display)
-        m_display->windowChanged(*this);
+    if (--m_window.m_batching == 0)
+        m_window.flush();
 }
 
 } // namespace platform::ui

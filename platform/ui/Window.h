@@ -4,6 +4,7 @@
 #include "platform/core/FieldRef.h"
 #include "platform/core/Result.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/WindowChanges.h"
 #include "platform/ui/WindowDefinition.h"
 
 #include <cstdint>
@@ -23,9 +24,11 @@ class Display;
 // on the calling thread. An empty FieldRef means the procedure has no such field.
 using FieldBinder = std::function<FieldRef(std::string_view use)>;
 
-// An open window definition: the model of one window owned by the thread that opened it. Every
-// change made through it reaches the display once the window is shown. Other threads never touch it;
-// they see it through the display and reach it through its event queue.
+// An open window definition: the model of one window owned by the thread that opened it. Once the
+// window is shown, every change made through it is recorded (which member of which control) and
+// reaches the display as one notice per batch of changes: at once outside a ChangeBatch, when the
+// outermost batch ends inside one. Other threads never touch it; they see it through the display and
+// reach it through its event queue.
 class Window {
 public:
     // Binds each control that edits a field to the field `binder` finds for it; a control naming a
@@ -83,6 +86,8 @@ public:
 
     const std::vector<Control>& controls() const { return m_definition.controls; }
     const Control* control(int number) const;
+    // Where the control stands in controls(), or -1 if the window has no control of that number.
+    int indexOf(int number) const;
     // The control's number, or 0 if the window has no control of that name.
     int number(std::string_view name) const;
 
@@ -104,10 +109,10 @@ public:
                        std::vector<std::vector<std::string>> after,
                        std::vector<std::vector<std::string>> first,
                        std::vector<std::vector<std::string>> last);
-    // While one of these is alive the display's notices of changed controls are held, and when the
-    // last one ends each changed control is reported once: a list's new rows, highlight and
-    // neighbours reach the display together, never the rows of one page with the neighbours of
-    // another.
+    // While one of these is alive the changes are recorded but the display is not told, and when the
+    // last one ends it hears of all of them at once: a list's new rows, highlight and neighbours reach
+    // it together, never the rows of one page with the neighbours of another. The window manager
+    // holds one over each event it takes, so one input makes one notice at most.
     class ChangeBatch {
     public:
         explicit ChangeBatch(Window& window) : m_window(window) { ++m_window.m_batching; }
@@ -143,6 +148,11 @@ public:
     // Whether the runtime takes `event` from the user, and if not, why (in Spanish).
     Result<void> admit(const Event& event) const;
 
+    // Tells the display what changed since it was last told, even inside a batch: the runtime calls
+    // it for every window of the thread (WindowStack::flush) before the thread waits for input or
+    // shows another window or a message box, so the user never sees those before what led to them.
+    void flush();
+
     bool shown() const { return m_shown; }
     Display* display() const { return m_display; }
     std::uint64_t owner() const { return m_owner; }
@@ -153,9 +163,10 @@ public:
 private:
     explicit Window(WindowDefinition definition);
     Control* mutableControl(int number);
-    template <typename T> void setMember(int control, T Control::*member, T value);
-    void changed(const Control& control);
-    void windowChanged();
+    template <typename T> void setMember(int control, T Control::*member, T value, ControlProperty property);
+    void changed(const Control& control, ControlProperty property);
+    void windowChanged(WindowProperty property);
+    void reportIfUnbatched();
 
     std::uint64_t m_id;
     WindowDefinition m_definition;
@@ -171,7 +182,11 @@ private:
     bool m_shown = false;
     Display* m_display = nullptr;
     int m_batching = 0;
-    std::vector<int> m_batched; // controls changed while batching, in the order they first changed
+    WindowChanges m_changes; // not yet reported to the display
+    // For each control (by its place in controls()), 1 + its entry in m_changes.controls, or 0.
+    std::vector<int> m_changeEntry;
+    // Control numbers to places in controls(): m_places[n] for control n, m_menuPlaces[-n] for item n.
+    std::vector<int> m_places, m_menuPlaces;
     std::uint64_t m_owner = 0;
 };
 

@@ -24,10 +24,15 @@ bool blank(std::string_view text) {
 Level WindowManager::ask() {
     if (!m_window->shown())
         return Level::Benign;
-    reset(true);
+    {
+        Window::ChangeBatch const together(*m_window);
+        reset(true);
+    }
     const auto& queue = m_window->queue();
-    while (!m_response)
+    while (!m_response) {
+        WindowStack::flush();
         dispatch(queue->wait());
+    }
     return Level::Benign;
 }
 
@@ -307,6 +312,8 @@ void WindowManager::dispatch(Event event) {
                 display->inputTaken(window, input);
         }
     } const taken{display, event.target, event.internal ? 0 : event.input};
+    // Everything the event changes reaches the display as one notice, before the input is taken.
+    Window::ChangeBatch const together(*m_window);
     // Windows on one thread are modal: what is meant for another window waits for nobody. The focus
     // moving in a window that a later one covers is no fault of the user's and is not reported: a
     // browser may move it before it hears that a lookup opened over the window.

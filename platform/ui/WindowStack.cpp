@@ -1,5 +1,7 @@
 #include "platform/ui/WindowStack.h"
 
+#include "platform/ui/Window.h"
+
 #include <algorithm>
 
 namespace platform::ui {
@@ -22,6 +24,12 @@ Window* WindowStack::top() {
 
 const std::vector<Window*>& WindowStack::windows() {
     return t_windows;
+}
+
+void WindowStack::flush() {
+    // A display may not open or close windows while it is told, so the list stays as it is.
+    for (Window* window : t_windows)
+        window->flush();
 }
 
 } // namespace platform::ui

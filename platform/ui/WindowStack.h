@@ -14,6 +14,8 @@ public:
     static void remove(const Window& window);
     static Window* top();
     static const std::vector<Window*>& windows();
+    // Reports every window's recorded changes to its display (Window::flush), oldest first.
+    static void flush();
 };
 
 } // namespace platform::ui

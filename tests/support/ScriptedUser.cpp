@@ -125,17 +125,13 @@ void ScriptedUser::windowOpened(const platform::ui::Window& window) {
     m_opened.notify_all();
 }
 
-void ScriptedUser::windowChanged(const platform::ui::Window& window) {
+void ScriptedUser::windowChanged(const platform::ui::Window& window, const platform::ui::WindowChanges&) {
+    // A test reads whole windows, and a change to one control can show or hide others (a tab
+    // chosen), so the whole window is read again.
     std::lock_guard lock(m_mutex);
     snapshot(window);
     // A caption set after opening (a form's action message) is what a waiting test looks for.
     m_opened.notify_all();
-}
-
-void ScriptedUser::controlChanged(const platform::ui::Window& window, const platform::ui::Control&) {
-    // A change to one control can show or hide others (a tab chosen), so the whole window is read.
-    std::lock_guard lock(m_mutex);
-    snapshot(window);
 }
 
 void ScriptedUser::windowClosed(const platform::ui::Window& window) {

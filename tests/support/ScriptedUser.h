@@ -44,8 +44,8 @@ public:
     std::vector<std::string> takeRefusals();
 
     void windowOpened(const platform::ui::Window& window) override;
-    void windowChanged(const platform::ui::Window& window) override;
-    void controlChanged(const platform::ui::Window& window, const platform::ui::Control& control) override;
+    void windowChanged(const platform::ui::Window& window,
+                       const platform::ui::WindowChanges& changes) override;
     void windowClosed(const platform::ui::Window& window) override;
     void messageBoxShown(const platform::ui::MessageBoxRequest& box,
                          std::shared_ptr<platform::EventQueue> replyTo) override;

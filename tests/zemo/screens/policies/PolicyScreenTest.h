@@ -38,9 +38,10 @@ protected:
 
     std::vector<platform::Request> policyFormRequests;
 
-private:
+    // The entry form on this thread, with the record the caller made current.
     void runEntryForm();
 
+private:
     ZEMO::BrowseViews<platform::data::ViewManager> m_policyViews{ZEMO::policyListViews};
 };
 
