@@ -1,5 +1,8 @@
 #include "Floor.h"
 
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <libpq-fe.h>
@@ -14,10 +17,27 @@ namespace {
     std::abort();
 }
 
+// What a column holds, from its declared type, asked once when the statement is prepared.
+enum class ColumnKind { Integer, Real, Text };
+
+ColumnKind declaredKind(const char* declared) {
+    std::string type = declared ? declared : "";
+    for (char& c : type)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (type.find("INT") != std::string::npos)
+        return ColumnKind::Integer;
+    if (type.find("REAL") != std::string::npos || type.find("DOUB") != std::string::npos ||
+        type.find("FLOA") != std::string::npos)
+        return ColumnKind::Real;
+    return ColumnKind::Text;
+}
+
 class SqliteFloor final : public Floor {
 public:
     SqliteFloor(const std::string& path, const std::string& sql) : m_sql(sql) {
-        if (sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        // Without a mutex, like the driver: each connection is used by one thread.
+        if (sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) !=
+            SQLITE_OK)
             fail("open", sqlite3_errmsg(m_db));
         // The same cache settings the driver uses, so the floor is not slowed by a smaller cache.
         sqlite3_exec(m_db, "PRAGMA mmap_size=1073741824; PRAGMA cache_size=-65536;", nullptr, nullptr,
@@ -25,6 +45,8 @@ public:
         if (sqlite3_prepare_v3(m_db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &m_statement, nullptr) !=
             SQLITE_OK)
             fail("prepare", sqlite3_errmsg(m_db));
+        for (int c = 0; c < sqlite3_column_count(m_statement); ++c)
+            m_kinds.push_back(declaredKind(sqlite3_column_decltype(m_statement, c)));
     }
     ~SqliteFloor() override {
         sqlite3_finalize(m_statement);
@@ -59,29 +81,31 @@ public:
 
     std::size_t run(const std::vector<Parameter>& parameters) override {
         bind(m_statement, parameters);
+        // Every column of a page's rows is read where SQLite holds it; the row after the page only
+        // says that there is more, so it is stepped to and not read.
         std::size_t rows = 0;
         while (sqlite3_step(m_statement) == SQLITE_ROW) {
-            const int columns = sqlite3_column_count(m_statement);
-            for (int c = 0; c < columns; ++c) {
-                switch (sqlite3_column_type(m_statement, c)) {
-                case SQLITE_INTEGER:
+            ++rows;
+            if (rows > pageRows)
+                break;
+            for (int c = 0; c < static_cast<int>(m_kinds.size()); ++c) {
+                switch (m_kinds[static_cast<std::size_t>(c)]) {
+                case ColumnKind::Integer:
                     m_sink += sqlite3_column_int64(m_statement, c);
                     break;
-                case SQLITE_FLOAT:
+                case ColumnKind::Real:
                     m_sink += static_cast<std::int64_t>(sqlite3_column_double(m_statement, c));
                     break;
-                case SQLITE_TEXT: {
-                    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, c));
-                    m_text.assign(text, static_cast<std::size_t>(sqlite3_column_bytes(m_statement, c)));
+                case ColumnKind::Text: {
+                    const unsigned char* text = sqlite3_column_text(m_statement, c);
+                    m_sink += sqlite3_column_bytes(m_statement, c) + (text ? text[0] : 0);
                     break;
                 }
-                default:
-                    break;
                 }
             }
-            ++rows;
         }
         sqlite3_reset(m_statement);
+        benchmark::DoNotOptimize(m_sink);
         return rows;
     }
 
@@ -89,8 +113,8 @@ private:
     std::string m_sql;
     sqlite3* m_db = nullptr;
     sqlite3_stmt* m_statement = nullptr;
+    std::vector<ColumnKind> m_kinds;
     std::int64_t m_sink = 0;
-    std::string m_text;
 };
 
 class PostgresFloor final : public Floor {
@@ -146,11 +170,14 @@ public:
             fail("run", PQerrorMessage(m_connection));
         const int rows = PQntuples(result);
         const int columns = PQnfields(result);
-        for (int r = 0; r < rows; ++r) {
+        // The texts are read where libpq holds them; the row after the page is only counted.
+        const int read = std::min(rows, static_cast<int>(pageRows));
+        for (int r = 0; r < read; ++r) {
             for (int c = 0; c < columns; ++c)
-                m_text.assign(PQgetvalue(result, r, c), static_cast<std::size_t>(PQgetlength(result, r, c)));
+                m_sink += PQgetlength(result, r, c) + static_cast<unsigned char>(PQgetvalue(result, r, c)[0]);
         }
         PQclear(result);
+        benchmark::DoNotOptimize(m_sink);
         return static_cast<std::size_t>(rows);
     }
 
@@ -158,7 +185,7 @@ private:
     PGconn* m_connection;
     std::vector<std::string> m_values;
     std::vector<const char*> m_pointers;
-    std::string m_text;
+    std::int64_t m_sink = 0;
 };
 
 } // namespace

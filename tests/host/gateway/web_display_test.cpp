@@ -97,7 +97,7 @@ TEST_F(WebDisplayTest, OpeningSendsTheWholeWindowInUtf8) {
     EXPECT_EQ(list["format"]["columns"][1]["just"], "R");
 }
 
-TEST_F(WebDisplayTest, ChangesAreSentAsDiffsOfWhatChanged) {
+TEST_F(WebDisplayTest, ChangesSendOnlyWhatChanged) {
     window->setText(number("?OK"), "Listo");
     json message = last();
     EXPECT_EQ(message["type"], "update");
