@@ -1,0 +1,419 @@
+// zemo_load: many users paging and typing in the policies browse at once, each over its own
+// WebSocket, as a browser would (sign-on, the frame, the menu item, then numbered inputs). For each
+// input it takes the time from sending it to its `taken`, and counts the updates that came before.
+// It speaks only to a gateway on this machine's loopback address, and every wait and loop is bounded.
+//
+// Usage: zemo_load PORT SESSIONS INPUTS   (user and password in ZEMO_BENCH_USER, ZEMO_BENCH_PASSWORD)
+// ZEMO_LOAD_ONLY_PAGEDOWN=1 sends only PgDn. With ZEMO_LOAD_GATEWAY set to the gateway's process id it
+// also reads, from /proc, the CPU time its session processes spent on the inputs and their memory (PSS).
+
+#include <algorithm>
+#include <barrier>
+#include <boost/asio/connect.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/websocket.hpp>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace beast = boost::beast;
+namespace http = beast::http;
+namespace websocket = beast::websocket;
+using boost::asio::ip::tcp;
+using nlohmann::json;
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* host = "127.0.0.1";
+// However loaded the machine, an answer slower than this is counted as an error and the session stops.
+constexpr auto answerTimeout = std::chrono::seconds(20);
+
+enum class InputKind { PageDown, PageUp, Locator };
+constexpr const char* kindNames[] = {"PgDn", "PgUp", "locator typed"};
+
+struct Sample {
+    InputKind kind;
+    double microseconds;
+    int updates;
+};
+
+struct Settings {
+    std::string port, user, password;
+    int sessions = 0;
+    int inputs = 0;
+    bool onlyPageDown = false;
+};
+
+// What the gateway's session processes hold together: CPU seconds spent so far and proportional
+// memory, read from /proc.
+struct ProcessUse {
+    double cpuSeconds = 0;
+    double pssMegabytes = 0;
+    int processes = 0;
+
+    // CPU seconds of one process, from the 14th and 15th fields of its stat line.
+    static std::optional<double> cpuOf(long pid, long* parent = nullptr) {
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string line;
+        if (!std::getline(stat, line) || line.rfind(')') == std::string::npos)
+            return std::nullopt;
+        // After "pid (name)": state ppid ... utime stime.
+        std::istringstream rest(line.substr(line.rfind(')') + 2));
+        std::vector<std::string> fields;
+        for (std::string field; rest >> field && fields.size() < 13;)
+            fields.push_back(field);
+        if (fields.size() < 13)
+            return std::nullopt;
+        if (parent)
+            *parent = std::atol(fields[1].c_str());
+        return static_cast<double>(std::atoll(fields[11].c_str()) + std::atoll(fields[12].c_str())) /
+               static_cast<double>(sysconf(_SC_CLK_TCK));
+    }
+
+    double gatewaySeconds = 0;
+
+    static ProcessUse of(long gateway) {
+        ProcessUse use;
+        use.gatewaySeconds = cpuOf(gateway).value_or(0);
+        DIR* proc = opendir("/proc");
+        if (!proc)
+            return use;
+        while (dirent* entry = readdir(proc)) {
+            long pid = std::atol(entry->d_name);
+            if (pid <= 0)
+                continue;
+            long parent = 0;
+            std::optional<double> cpu = cpuOf(pid, &parent);
+            if (!cpu || parent != gateway)
+                continue;
+            ++use.processes;
+            use.cpuSeconds += *cpu;
+            std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
+            for (std::string row; std::getline(rollup, row);) {
+                if (row.rfind("Pss:", 0) == 0)
+                    use.pssMegabytes += std::atof(row.c_str() + 4) / 1024.0;
+            }
+        }
+        closedir(proc);
+        return use;
+    }
+};
+
+class Failure : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A socket whose reads give up after `answerTimeout` instead of waiting for ever.
+void limitReads(tcp::socket& socket) {
+    timeval limit{static_cast<time_t>(answerTimeout.count()), 0};
+    setsockopt(socket.native_handle(), SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+}
+
+std::string formEscape(const std::string& text) {
+    std::string out;
+    for (unsigned char c : text) {
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.') {
+            out += static_cast<char>(c);
+        } else {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+            out += escaped;
+        }
+    }
+    return out;
+}
+
+class Session {
+public:
+    Session(const Settings& settings, int number) : m_settings(settings), m_number(number) {}
+
+    // Signs on, opens the policies browse and makes it idle; throws Failure on any fault.
+    void open() {
+        m_cookie = signOn();
+        tcp::resolver resolver(m_io);
+        boost::asio::connect(m_ws.next_layer(), resolver.resolve(host, m_settings.port));
+        limitReads(m_ws.next_layer());
+        m_ws.set_option(websocket::stream_base::decorator([this](websocket::request_type& request) {
+            request.set(http::field::cookie, m_cookie);
+            request.set(http::field::origin, origin());
+        }));
+        m_ws.handshake(std::string(host) + ":" + m_settings.port, "/ws");
+        m_ws.text(true);
+        send({{"type", "resync"}});
+        json frame = waitForOpen([](const json& w) { return w.value("frame", false); });
+        std::uint64_t const frameId = frame["id"].get<std::uint64_t>();
+        input(
+            {{"type", "accept"}, {"window", frameId}, {"control", numberOf(frame, "?CONFIGURACIONPOLIZAS")}},
+            frameId);
+        json browse =
+            waitForOpen([](const json& w) { return w.value("caption", "") == "Polizas de Seguros"; });
+        m_browse = browse["id"].get<std::uint64_t>();
+        m_list = numberOf(browse, "?BROWSE:1");
+        m_locator = numberOf(browse, "?POL:NRO_POLIZA");
+        // Once a numbered input is taken the browse has done everything its opening started.
+        input({{"type", "focus"}, {"window", m_browse}, {"control", m_list}}, m_browse);
+    }
+
+    // One input of the run: mostly pages down, sometimes up, and every fifth a policy number typed.
+    Sample step(int i) {
+        InputKind kind = m_settings.onlyPageDown ? InputKind::PageDown
+                         : i % 5 == 4            ? InputKind::Locator
+                         : i % 5 == 3            ? InputKind::PageUp
+                                                 : InputKind::PageDown;
+        json message = {{"window", m_browse}};
+        switch (kind) {
+        case InputKind::PageDown:
+        case InputKind::PageUp:
+            message["type"] = "key";
+            message["control"] = m_list;
+            message["key"] = kind == InputKind::PageDown ? 34 : 33;
+            break;
+        case InputKind::Locator: {
+            char number[16];
+            std::snprintf(number, sizeof number, "P%09d", (m_number * 7919 + i * 104729) % 1000000);
+            message["type"] = "accept";
+            message["control"] = m_locator;
+            message["value"] = number;
+            break;
+        }
+        }
+        auto const start = Clock::now();
+        int const updates = input(std::move(message), m_browse);
+        std::chrono::duration<double, std::micro> const took = Clock::now() - start;
+        return {kind, took.count(), updates};
+    }
+
+    void close() {
+        beast::error_code ignored;
+        m_ws.close(websocket::close_code::normal, ignored);
+        signOff();
+    }
+
+private:
+    std::string origin() const { return std::string("http://") + host + ":" + m_settings.port; }
+
+    http::response<http::string_body> post(const std::string& target, const std::string& body,
+                                           const std::string& cookie) {
+        tcp::socket socket(m_io);
+        tcp::resolver resolver(m_io);
+        boost::asio::connect(socket, resolver.resolve(host, m_settings.port));
+        limitReads(socket);
+        http::request<http::string_body> request(http::verb::post, target, 11);
+        request.set(http::field::host, std::string(host) + ":" + m_settings.port);
+        request.set(http::field::origin, origin());
+        request.set(http::field::content_type, "application/x-www-form-urlencoded");
+        if (!cookie.empty())
+            request.set(http::field::cookie, cookie);
+        request.body() = body;
+        request.prepare_payload();
+        http::write(socket, request);
+        beast::flat_buffer buffer;
+        http::response<http::string_body> response;
+        http::read(socket, buffer, response);
+        return response;
+    }
+
+    std::string signOn() {
+        auto response =
+            post("/signon",
+                 "user=" + formEscape(m_settings.user) + "&password=" + formEscape(m_settings.password), "");
+        std::string cookie(response[http::field::set_cookie]);
+        if (cookie.empty())
+            throw Failure("sign-on refused: " + std::string(response[http::field::location]));
+        return cookie.substr(0, cookie.find(';'));
+    }
+
+    void signOff() {
+        try {
+            post("/signoff", "", m_cookie);
+        } catch (const std::exception&) {
+            // The session ends on its own once its browser is gone.
+        }
+    }
+
+    void send(const json& message) { m_ws.write(boost::asio::buffer(message.dump())); }
+
+    json receive() {
+        m_buffer.clear();
+        beast::error_code error;
+        m_ws.read(m_buffer, error);
+        if (error)
+            throw Failure("read: " + error.message());
+        return json::parse(beast::buffers_to_string(m_buffer.data()));
+    }
+
+    template <typename Match> json waitForOpen(Match match) {
+        for (int i = 0; i < 1000; ++i) {
+            json message = receive();
+            if (message["type"] == "open" && match(message["window"]))
+                return message["window"];
+            if (message["type"] == "failed" || message["type"] == "ended")
+                throw Failure("session: " + message.dump());
+        }
+        throw Failure("the window did not open");
+    }
+
+    // Sends a numbered input and reads until it is taken; returns how many updates came meanwhile.
+    int input(json message, std::uint64_t window) {
+        message["seq"] = ++m_seq;
+        send(message);
+        int updates = 0;
+        for (int i = 0; i < 1000; ++i) {
+            json answer = receive();
+            const std::string type = answer.value("type", "");
+            if (type == "update" && answer.value("id", std::uint64_t{0}) == window)
+                ++updates;
+            else if (type == "refused")
+                throw Failure("refused: " + answer.dump());
+            else if (type == "taken" && answer.value("seq", std::uint64_t{0}) == m_seq)
+                return updates;
+        }
+        throw Failure("no taken for " + message.dump());
+    }
+
+    static int numberOf(const json& window, const char* name) {
+        for (const json& control : window["controls"]) {
+            if (control["name"] == name)
+                return control["number"].get<int>();
+        }
+        throw Failure(std::string("no control ") + name);
+    }
+
+    const Settings& m_settings;
+    int m_number;
+    boost::asio::io_context m_io;
+    websocket::stream<tcp::socket> m_ws{m_io};
+    beast::flat_buffer m_buffer;
+    std::string m_cookie;
+    std::uint64_t m_seq = 0;
+    std::uint64_t m_browse = 0;
+    int m_list = 0;
+    int m_locator = 0;
+};
+
+double percentile(std::vector<double> values, double p) {
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    auto at = static_cast<std::size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
+    return values[std::min(at, values.size() - 1)];
+}
+
+void report(const char* name, const std::vector<Sample>& samples, std::optional<InputKind> kind) {
+    std::vector<double> times;
+    int updates = 0, mostUpdates = 0;
+    for (const Sample& s : samples) {
+        if (kind && s.kind != *kind)
+            continue;
+        times.push_back(s.microseconds / 1000.0);
+        updates += s.updates;
+        mostUpdates = std::max(mostUpdates, s.updates);
+    }
+    if (times.empty())
+        return;
+    std::printf("| %s | %zu | %.2f | %.2f | %.2f | %.2f | %.2f | %d |\n", name, times.size(),
+                percentile(times, 0.5), percentile(times, 0.95), percentile(times, 0.99),
+                *std::max_element(times.begin(), times.end()),
+                static_cast<double>(updates) / static_cast<double>(times.size()), mostUpdates);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: zemo_load PORT SESSIONS INPUTS\n");
+        return 2;
+    }
+    Settings settings;
+    settings.port = argv[1];
+    settings.sessions = std::clamp(std::atoi(argv[2]), 1, 1000);
+    settings.inputs = std::clamp(std::atoi(argv[3]), 1, 100000);
+    const char* user = std::getenv("ZEMO_BENCH_USER");
+    const char* password = std::getenv("ZEMO_BENCH_PASSWORD");
+    settings.user = user ? user : "admin";
+    settings.password = password ? password : "";
+    const char* only = std::getenv("ZEMO_LOAD_ONLY_PAGEDOWN");
+    settings.onlyPageDown = only && std::string(only) == "1";
+    const char* gatewayPid = std::getenv("ZEMO_LOAD_GATEWAY");
+    long const gateway = gatewayPid ? std::atol(gatewayPid) : 0;
+    ProcessUse atStart, atEnd;
+
+    std::mutex mutex;
+    std::vector<Sample> samples;
+    std::vector<std::string> errors;
+    // Everyone signs on and opens the browse first; then all page at once.
+    // The process figures are read by the one thread that completes each phase.
+    std::barrier ready(settings.sessions, [&]() noexcept {
+        if (gateway > 0)
+            atStart = ProcessUse::of(gateway);
+    });
+    std::barrier done(settings.sessions, [&]() noexcept {
+        if (gateway > 0)
+            atEnd = ProcessUse::of(gateway);
+    });
+    auto const began = Clock::now();
+    std::vector<std::thread> threads;
+    for (int n = 0; n < settings.sessions; ++n) {
+        threads.emplace_back([&, n] {
+            Session session(settings, n);
+            std::vector<Sample> mine;
+            bool opened = false;
+            try {
+                session.open();
+                opened = true;
+                ready.arrive_and_wait();
+                for (int i = 0; i < settings.inputs; ++i)
+                    mine.push_back(session.step(i));
+                done.arrive_and_wait();
+                session.close();
+            } catch (const std::exception& e) {
+                if (!opened)
+                    ready.arrive_and_drop();
+                done.arrive_and_drop();
+                std::lock_guard lock(mutex);
+                errors.push_back("session " + std::to_string(n) + ": " + e.what());
+            }
+            std::lock_guard lock(mutex);
+            samples.insert(samples.end(), mine.begin(), mine.end());
+        });
+    }
+    for (std::thread& t : threads)
+        t.join();
+    std::chrono::duration<double> const took = Clock::now() - began;
+
+    std::printf("%d sessions, %d inputs each, %.1f s in all, %zu errors\n\n", settings.sessions,
+                settings.inputs, took.count(), errors.size());
+    std::printf("| input | count | p50 ms | p95 ms | p99 ms | max ms | updates per input | most updates |\n");
+    std::printf("|---|---|---|---|---|---|---|---|\n");
+    report("all", samples, std::nullopt);
+    for (InputKind kind : {InputKind::PageDown, InputKind::PageUp, InputKind::Locator})
+        report(kindNames[static_cast<int>(kind)], samples, kind);
+    if (gateway > 0 && !samples.empty()) {
+        double const inputs = static_cast<double>(samples.size());
+        std::printf(
+            "\nsession processes: %d; their CPU per input %.3f ms; the gateway's %.3f ms; PSS %.0f MB in "
+            "all, %.1f MB each\n",
+            atEnd.processes, (atEnd.cpuSeconds - atStart.cpuSeconds) * 1000.0 / inputs,
+            (atEnd.gatewaySeconds - atStart.gatewaySeconds) * 1000.0 / inputs, atEnd.pssMegabytes,
+            atEnd.processes ? atEnd.pssMegabytes / atEnd.processes : 0.0);
+    }
+    for (std::size_t i = 0; i < errors.size() && i < 10; ++i)
+        std::fprintf(stderr, "%s\n", errors[i].c_str());
+    return errors.empty() ? 0 : 1;
+}
