@@ -221,11 +221,11 @@ void Window::setRows(int control, std::vector<std::vector<std::string>> rows) {
     Control* c = mutableControl(control);
     if (!c)
         return;
-    // A page of the same rows is sent again all the same: the display may have shown a move of its
-    // own meanwhile, and this is the window's answer to it.
+    // The same page again is no change: a display that showed a move of its own meanwhile still has
+    // the rows it was last told of.
     ChangeBatch const together(*this);
-    c->rows = std::move(rows);
-    changed(*c, ControlProperty::Rows);
+    if (assign(c->rows, std::move(rows)))
+        changed(*c, ControlProperty::Rows);
     if (c->selected > static_cast<int>(c->rows.size())) {
         c->selected = static_cast<int>(c->rows.size());
         changed(*c, ControlProperty::Selected);
