@@ -1,7 +1,8 @@
 // zemo_load: many users paging and typing in the policies browse at once, each over its own
 // WebSocket, as a browser would (sign-on, the frame, the menu item, then numbered inputs). For each
 // input it takes the time from sending it to its `taken`, and counts the updates that came before.
-// It speaks only to a gateway on this machine's loopback address, and every wait and loop is bounded.
+// It speaks only to a gateway on this machine's loopback address; every loop is bounded in count, and
+// the whole run in time (a run still going after five minutes ends the program with an error).
 //
 // Usage: zemo_load PORT SESSIONS INPUTS   (user and password in ZEMO_BENCH_USER, ZEMO_BENCH_PASSWORD)
 // ZEMO_LOAD_ONLY_PAGEDOWN=1 sends only PgDn. With ZEMO_LOAD_GATEWAY set to the gateway's process id it
@@ -25,7 +26,6 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -40,8 +40,8 @@ using nlohmann::json;
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* host = "127.0.0.1";
-// However loaded the machine, an answer slower than this is counted as an error and the session stops.
-constexpr auto answerTimeout = std::chrono::seconds(20);
+// However loaded the machine, a run that has not ended after this long is stopped and reported.
+constexpr auto runTimeout = std::chrono::minutes(5);
 
 enum class InputKind { PageDown, PageUp, Locator };
 constexpr const char* kindNames[] = {"PgDn", "PgUp", "locator typed"};
@@ -119,12 +119,6 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// A socket whose reads give up after `answerTimeout` instead of waiting for ever.
-void limitReads(tcp::socket& socket) {
-    timeval limit{static_cast<time_t>(answerTimeout.count()), 0};
-    setsockopt(socket.native_handle(), SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
-}
-
 std::string formEscape(const std::string& text) {
     std::string out;
     for (unsigned char c : text) {
@@ -148,7 +142,6 @@ public:
         m_cookie = signOn();
         tcp::resolver resolver(m_io);
         boost::asio::connect(m_ws.next_layer(), resolver.resolve(host, m_settings.port));
-        limitReads(m_ws.next_layer());
         m_ws.set_option(websocket::stream_base::decorator([this](websocket::request_type& request) {
             request.set(http::field::cookie, m_cookie);
             request.set(http::field::origin, origin());
@@ -213,7 +206,6 @@ private:
         tcp::socket socket(m_io);
         tcp::resolver resolver(m_io);
         boost::asio::connect(socket, resolver.resolve(host, m_settings.port));
-        limitReads(socket);
         http::request<http::string_body> request(http::verb::post, target, 11);
         request.set(http::field::host, std::string(host) + ":" + m_settings.port);
         request.set(http::field::origin, origin());
@@ -230,6 +222,10 @@ private:
     }
 
     std::string signOn() {
+        // The gateway takes one sign-on at a time per name and address and refuses the others, so
+        // the users sign on in turn.
+        static std::mutex oneAtATime;
+        std::lock_guard lock(oneAtATime);
         auto response =
             post("/signon",
                  "user=" + formEscape(m_settings.user) + "&password=" + formEscape(m_settings.password), "");
@@ -368,6 +364,14 @@ int main(int argc, char** argv) {
             atEnd = ProcessUse::of(gateway);
     });
     auto const began = Clock::now();
+    // Blocking reads have no time limit of their own, so a watchdog bounds the run as a whole.
+    std::thread([] {
+        std::this_thread::sleep_for(runTimeout);
+        std::fprintf(
+            stderr, "zemo_load: the run did not end within %lld s\n",
+            static_cast<long long>(std::chrono::duration_cast<std::chrono::seconds>(runTimeout).count()));
+        std::_Exit(1);
+    }).detach();
     std::vector<std::thread> threads;
     for (int n = 0; n < settings.sessions; ++n) {
         threads.emplace_back([&, n] {
