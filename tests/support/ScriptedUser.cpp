@@ -166,7 +166,9 @@ public:
     bool write(std::string_view bytes) override {
         std::lock_guard lock(m_user.m_mutex);
         EXPECT_FALSE(m_view->finished) << "a part after the end";
-        m_view->bytes += bytes;
+        if (m_user.m_keepBytes)
+            m_view->bytes += bytes;
+        m_view->size += bytes.size();
         ++m_view->parts;
         return m_user.m_cancelAfter == 0 || m_view->parts < m_user.m_cancelAfter;
     }

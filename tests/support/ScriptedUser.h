@@ -66,6 +66,7 @@ public:
     struct DownloadView {
         std::string name;
         std::string bytes;
+        std::size_t size = 0; // bytes received, kept or not
         std::size_t parts = 0;
         bool finished = false;
         bool complete = false;
@@ -73,6 +74,9 @@ public:
     std::vector<DownloadView> takeDownloads();
     // Makes the user cancel every download once it has received `parts` parts (0: never).
     void cancelDownloadsAfter(std::size_t parts) { m_cancelAfter = parts; }
+    // Whether downloads keep the bytes they receive (the default) or only count them, for files
+    // larger than the test wants to hold.
+    void keepDownloadBytes(bool keep) { m_keepBytes = keep; }
 
 private:
     struct Shown {
@@ -97,6 +101,7 @@ private:
     class Receiver;
     std::vector<std::shared_ptr<DownloadView>> m_downloads;
     std::size_t m_cancelAfter = 0;
+    bool m_keepBytes = true;
     std::uint64_t m_order = 0;
 };
 
