@@ -84,10 +84,13 @@ private:
                     return;
                 // A session process that is behind is not fed more: the browser waits, its messages
                 // stay in its own socket, and reading goes on once the process caught up.
+                // The wait holds the link weakly: a link dropped meanwhile must not be kept alive
+                // by its own session process, which it keeps alive in turn.
                 if (self->m_session->busy())
-                    self->m_session->whenReady([self] {
-                        if (!self->m_closed)
-                            self->read();
+                    self->m_session->whenReady([weak = self->weak_from_this()] {
+                        auto link = weak.lock();
+                        if (link && !link->m_closed)
+                            link->read();
                     });
                 else
                     self->read();
