@@ -40,22 +40,6 @@ std::string identityCheck(StatementText& statement, Engine engine, std::string_v
            next(statement, engine, {Kind::Version});
 }
 
-// The primary table as "t" and each joined table as "j1", "j2", ... joined on its key.
-std::string fromClause(const ViewShape& view) {
-    const TableDef& table = *view.table;
-    std::string text = " FROM " + quote(table.prefix) + " t";
-    for (std::size_t j = 0; j < view.joins.size(); ++j) {
-        const ViewShape::Join& join = view.joins[j];
-        std::string const name = alias(j + 1);
-        text += " LEFT JOIN " + quote(join.table->prefix) + " " + name + " ON ";
-        text += joined(join.childFields.size(), " AND ", [&](std::size_t i) {
-            return column(name, join.table->field(join.key->components[i]).name) + " = " +
-                   column("t", table.field(join.childFields[i]).name);
-        });
-    }
-    return text;
-}
-
 // The order's columns, each followed by `direction`.
 std::string orderBy(const std::vector<const FieldDef*>& fields, bool rowId, std::string_view tableAlias,
                     std::string_view direction) {
@@ -73,6 +57,65 @@ std::vector<const FieldDef*> keyFields(const TableDef& table, const KeyDef& key)
     for (std::size_t component : key.components)
         fields.push_back(&table.field(component));
     return fields;
+}
+
+// Whether a join compares the joined field with a primary field narrower than it: the primary keeps
+// the joined text cut to its own width (a 16-character machine number kept as 12 in its links).
+bool keepsCutText(const FieldDef& joined, const FieldDef& kept) {
+    return joined.type == FieldType::Text && kept.type == FieldType::Text && joined.size > kept.size;
+}
+
+// The greatest character there is: every text that starts with a prefix orders before the prefix
+// followed by it, so the two bound the texts that start with the prefix and the key index is read
+// over that stretch alone.
+std::string greatestCharacter(Engine engine) {
+    return engine == Engine::Postgres ? "chr(1114111)" : "char(1114111)";
+}
+
+// The condition that joins `join` as `name`. On equal widths the key's fields equal the primary's.
+// Where the primary keeps a joined text cut to its width, the joined row is the first in key order
+// whose text cut the same way equals the primary's: one row at most, found through the key.
+std::string joinCondition(const ViewShape& view, const ViewShape::Join& join, std::string_view name,
+                          Engine engine) {
+    const TableDef& table = *view.table;
+    const TableDef& joinedTable = *join.table;
+    auto joinedField = [&](std::size_t i) -> const FieldDef& {
+        return joinedTable.field(join.key->components[i]);
+    };
+    auto keptField = [&](std::size_t i) -> const FieldDef& { return table.field(join.childFields[i]); };
+    std::size_t const count = join.childFields.size();
+    bool cut = false;
+    for (std::size_t i = 0; i < count; ++i)
+        cut = cut || keepsCutText(joinedField(i), keptField(i));
+    if (!cut) {
+        return joined(count, " AND ", [&](std::size_t i) {
+            return column(name, joinedField(i).name) + " = " + column("t", keptField(i).name);
+        });
+    }
+    constexpr std::string_view candidate = "s";
+    std::string const conditions = joined(count, " AND ", [&](std::size_t i) {
+        std::string const own = column(candidate, joinedField(i).name);
+        std::string const kept = column("t", keptField(i).name);
+        if (!keepsCutText(joinedField(i), keptField(i)))
+            return own + " = " + kept;
+        return own + " >= " + kept + " AND " + own + " < (" + kept + " || " + greatestCharacter(engine) +
+               ") AND substr(" + own + ", 1, " + std::to_string(keptField(i).size - 1) + ") = " + kept;
+    });
+    return column(name, rowIdColumn) + " = (SELECT " + column(candidate, rowIdColumn) + " FROM " +
+           quote(joinedTable.prefix) + " " + std::string(candidate) + " WHERE " + conditions +
+           orderBy(keyFields(joinedTable, *join.key), needsRowId(*join.key), candidate, "") + " LIMIT 1)";
+}
+
+// The primary table as "t" and each joined table as "j1", "j2", ... joined on its key.
+std::string fromClause(const ViewShape& view, Engine engine) {
+    std::string text = " FROM " + quote(view.table->prefix) + " t";
+    for (std::size_t j = 0; j < view.joins.size(); ++j) {
+        const ViewShape::Join& join = view.joins[j];
+        std::string const name = alias(j + 1);
+        text += " LEFT JOIN " + quote(join.table->prefix) + " " + name + " ON " +
+                joinCondition(view, join, name, engine);
+    }
+    return text;
 }
 
 // `(k1, k2, row_id) > (?, ?, ?)` over the first `compared` order columns (the row id counting as
@@ -305,7 +348,7 @@ StatementText viewPage(const ViewShape& view, PageKind kind, std::size_t compone
     text += column("t", rowIdColumn);
     for (const FieldDef* field : fields)
         text += ", " + column("t", field->name);
-    text += fromClause(view);
+    text += fromClause(view, engine);
     std::vector<std::string> conditions = viewConditions(statement, view, engine);
 
     std::size_t const whole = fields.size() + 1;
@@ -339,7 +382,7 @@ StatementText viewPage(const ViewShape& view, PageKind kind, std::size_t compone
 StatementText viewCount(const ViewShape& view, Engine engine) {
     StatementText statement;
     std::vector<std::string> const conditions = viewConditions(statement, view, engine);
-    statement.text = "SELECT COUNT(*)" + fromClause(view) + whereClause(conditions);
+    statement.text = "SELECT COUNT(*)" + fromClause(view, engine) + whereClause(conditions);
     return statement;
 }
 
@@ -348,7 +391,7 @@ StatementText viewRow(const ViewShape& view, Engine engine) {
     std::string text = "SELECT " + recordColumns(*view.table, "t");
     for (std::size_t j = 0; j < view.joins.size(); ++j)
         text += ", " + recordColumns(*view.joins[j].table, alias(j + 1));
-    statement.text = text + fromClause(view) + " WHERE " + column("t", rowIdColumn) + " = " +
+    statement.text = text + fromClause(view, engine) + " WHERE " + column("t", rowIdColumn) + " = " +
                      next(statement, engine, {Kind::RowId});
     return statement;
 }

@@ -112,6 +112,35 @@ TEST(StatementTextTest, AViewRowReadsEveryRecordOfItsTables) {
     });
 }
 
+TEST(StatementTextTest, AJoinOnATextWiderThanTheChildsTakesTheFirstRowStartingWithIt) {
+    // A child's LINE keeps 4 characters of the parent's 8-character CODE: the parent is the first
+    // by code whose code starts with those 4, bounded so that the key index is read over them alone.
+    sql::ViewShape view;
+    view.table = &CHI;
+    view.joins.push_back({&PAR, &PAR.key(ParByCode), {ChiLine}});
+    view.columns = {{0, ChiLine}, {1, ParName}};
+    auto join = [](std::string_view greatest) {
+        return " FROM \"CHI\" t LEFT JOIN \"PAR\" j1 ON j1.\"row_id\" = (SELECT s.\"row_id\" FROM \"PAR\" s "
+               "WHERE s.\"CODE\" >= t.\"LINE\" AND s.\"CODE\" < (t.\"LINE\" || " +
+               std::string(greatest) +
+               ") AND substr(s.\"CODE\", 1, 4) = t.\"LINE\" ORDER BY s.\"CODE\" LIMIT 1)";
+    };
+    sql::ViewShape equalWidths = childrenWithLabels();
+    expectCases({
+        {"sqlite",
+         sql::viewPage(view, PageKind::First, 0, Engine::Sqlite),
+         "SELECT t.\"LINE\", j1.\"NAME\", t.\"row_id\"" + join("char(1114111)") +
+             " ORDER BY t.\"row_id\" LIMIT ?1",
+         {{Kind::Limit}}},
+        {"postgres", sql::viewCount(view, Engine::Postgres), "SELECT COUNT(*)" + join("chr(1114111)"), {}},
+        {"equal widths keep the plain join",
+         sql::viewCount(equalWidths, Engine::Postgres),
+         "SELECT COUNT(*) FROM \"CHI\" t LEFT JOIN \"REF\" j1 ON j1.\"REF\" = t.\"REF\" WHERE t.\"CODE\" = "
+         "$1",
+         {{Kind::Range, 0}}},
+    });
+}
+
 TEST(StatementTextTest, RecordWritesCheckTheVersionTheyRead) {
     std::vector<Parameter> const fields{{Kind::Field, 0}, {Kind::Field, 1}};
     std::vector<Parameter> const identity{{Kind::RowId}, {Kind::Version}};

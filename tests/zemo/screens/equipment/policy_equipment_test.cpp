@@ -60,6 +60,24 @@ TEST_P(PolicyEquipment, TabsOrderThePoliciesAndTheEquipmentListFollowsThem) {
     EXPECT_EQ(run.finish(), Response::Cancelled);
 }
 
+TEST_P(PolicyEquipment, AMachineNumberCutToTwelveInItsLinkStillShowsTheMachine) {
+    // Links keep 12 characters of a machine's number: both long machines are linked as EXC-CAT336-0,
+    // and the first of them by number is the one shown, once. EXC-CAT336 is a machine of its own.
+    addMachine("EXC-CAT336-0002", "Excavadora B", "", "2022-06-07", 3000);
+    addMachine("EXC-CAT336-0001", "Excavadora A", "", "2021-03-02", 2500);
+    addMachine("EXC-CAT336", "Excavadora corta", "", "2020-01-02", 1000);
+    addPolicy("P-1");
+    addLink("EXC-CAT336-0", "P-1", 900);
+    addLink("EXC-CAT336", "P-1", 800);
+
+    ScriptedRun run = startPolicies();
+    EXPECT_EQ(run.top().control("?LIST").rows,
+              (std::vector<std::vector<std::string>>{{"EXC-CAT336", "Excavadora corta", "02.01.20", "1.000"},
+                                                     {"EXC-CAT336-0", "Excavadora A", "02.03.21", "2.500"}}));
+    run.press("?Close");
+    EXPECT_EQ(run.finish(), Response::Cancelled);
+}
+
 TEST_P(PolicyEquipment, AnInsertedLinkStartsWithThePolicyAndKeepsTheInsuredValue) {
     addPolicy("P-1");
     addPolicy("P-2");
