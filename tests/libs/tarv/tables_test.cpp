@@ -68,17 +68,20 @@ protected:
     }
 };
 
-// The equipment list of a policy: PMQ's 12 characters compared with MAQ's 16, and a link whose
-// machine or policy is missing listed with blank joined columns.
+// The equipment list of a policy: PMQ's 12 characters compared with MAQ's 16 as the first machine
+// whose number starts with them, and a link whose machine or policy is missing listed with blank
+// joined columns.
 TEST_P(Tables, LinksJoinMachinesAndPoliciesOuterly) {
     addMachine("EQ-0001", "Excavadora");
     addMachine("EXC-CAT336-0001", "Excavadora larga"); // 15 characters: a link keeps 12
     addMachine("EXC-CAT336-0", "Otra máquina");        // the 12-character number that cut one finds
     addMachine("GRUA-50T-00001", "Grúa");              // 14 characters, no 12-character twin
+    addMachine("GRUA-50T-00002", "Grúa segunda");      // shares the 12 characters: never a second row
     addPolicy("P-1");
     addLink("EQ-0001", "P-1", 100);
     addLink("EXC-CAT336-0001", "P-1", 200);
     addLink("GRUA-50T-00001", "P-1", 300);
+    addLink("NO-EXISTE", "P-1", 500);
     addLink("EQ-0001", "P-MISSING", 400);
 
     ViewManager machines(Access::PMQ);
@@ -92,10 +95,11 @@ TEST_P(Tables, LinksJoinMachinesAndPoliciesOuterly) {
     EXPECT_EQ(rows(machines.page()), (std::vector<std::string>{
                                          "EQ-0001|Excavadora|100",
                                          "EXC-CAT336-0|Otra máquina|200",
-                                         "GRUA-50T-000||300",
+                                         "GRUA-50T-000|Grúa|300",
+                                         "NO-EXISTE||500",
                                          "EQ-0001|Excavadora|400",
                                      }));
-    EXPECT_TRUE(machines.page().isNull(2, 1));
+    EXPECT_TRUE(machines.page().isNull(3, 1));
 
     ViewManager policies(Access::PMQ);
     const std::size_t pol = policies.addJoin(Access::POL, Keys::POL::POLLLAVE, {Fields::PMQ::NRO_POLIZA});
@@ -105,7 +109,7 @@ TEST_P(Tables, LinksJoinMachinesAndPoliciesOuterly) {
     ASSERT_EQ(policies.open(), Level::Benign);
     ASSERT_TRUE(policies.firstPage(25).ok());
     EXPECT_EQ(rows(policies.page()),
-              (std::vector<std::string>{"P-1|P-1", "P-MISSING|", "P-1|P-1", "P-1|P-1"}));
+              (std::vector<std::string>{"P-1|P-1", "P-MISSING|", "P-1|P-1", "P-1|P-1", "P-1|P-1"}));
 }
 
 TEST_P(Tables, LongEntryTextIsStoredWhole) {
