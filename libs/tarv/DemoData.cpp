@@ -292,9 +292,10 @@ platform::Result<void> writeLinks(Writer& writer) {
                 return added;
         }
     }
-    // Links whose machine or policy is not on file: the lists show them with blank columns.
+    // The machine whose number is longer than a link keeps: its link still shows it.
     if (auto added = link(machines.back().number, policyNumber(3), machines.back().value); !added)
         return added;
+    // Links whose machine or policy is not on file: the lists show them with blank columns.
     if (auto added = link("EQ-0999", policyNumber(7), 55000000); !added)
         return added;
     if (auto added = link("EQ-0002", "POL-2019-99", 120000000); !added)

@@ -158,12 +158,15 @@ TEST_P(Csv, DemoFillsAnEmptyDatabaseOnce) {
     ASSERT_TRUE(links.firstPage(200).ok());
     std::size_t missingMachine = 0;
     std::size_t missingPolicy = 0;
+    std::size_t longNumber = 0;
     for (std::size_t row = 0; row < links.page().size(); ++row) {
         missingMachine += links.page().isNull(row, 0);
         missingPolicy += links.page().isNull(row, 1);
+        longNumber += links.page().text(row, 0) == "EXC-CAT336-0001";
     }
-    EXPECT_GE(missingMachine, 2u);
+    EXPECT_GE(missingMachine, 1u);
     EXPECT_GE(missingPolicy, 1u);
+    EXPECT_EQ(longNumber, 1u) << "the link that keeps 12 of its 15 characters finds its machine";
 
     // A machine number too long for a link, and an entry text longer than a list shows.
     setText(MAQ.NRO_MAQUINA, "EXC-CAT336-0001");
