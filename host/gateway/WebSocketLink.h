@@ -34,7 +34,10 @@ public:
         m_socket.async_accept(request, [self = this->shared_from_this()](boost::beast::error_code error) {
             if (error)
                 return;
-            self->m_session->attach(self);
+            auto session = self->m_session.lock();
+            if (!session)
+                return;
+            session->attach(self);
             self->read();
         });
     }
@@ -43,7 +46,8 @@ public:
         if (m_closed)
             return;
         if (!m_outbox.push(std::move(message))) {
-            spdlog::warn("gateway: a browser of {} stopped reading; disconnecting it", m_session->user());
+            if (auto session = m_session.lock())
+                spdlog::warn("gateway: a browser of {} stopped reading; disconnecting it", session->user());
             drop();
             return;
         }
@@ -69,15 +73,17 @@ private:
     void read() {
         m_socket.async_read(
             m_buffer, [self = this->shared_from_this()](boost::beast::error_code error, std::size_t) {
-                if (error) {
+                auto session = self->m_session.lock();
+                if (error || !session) {
                     self->m_closed = true;
-                    self->m_session->detach(self.get());
+                    if (session)
+                        session->detach(self.get());
                     return;
                 }
                 std::string text = boost::beast::buffers_to_string(self->m_buffer.data());
                 self->m_buffer.consume(self->m_buffer.size());
                 if (auto line = oneLine(text))
-                    self->m_session->fromClient(std::move(*line));
+                    session->fromClient(std::move(*line));
                 else
                     self->send(R"({"type":"refused","window":0,"control":0,"reason":"Mensaje no válido."})");
                 if (self->m_closed)
@@ -86,8 +92,8 @@ private:
                 // stay in its own socket, and reading goes on once the process caught up.
                 // The wait holds the link weakly: a link dropped meanwhile must not be kept alive
                 // by its own session process, which it keeps alive in turn.
-                if (self->m_session->busy())
-                    self->m_session->whenReady([weak = self->weak_from_this()] {
+                if (session->busy())
+                    session->whenReady([weak = self->weak_from_this()] {
                         auto link = weak.lock();
                         if (link && !link->m_closed)
                             link->read();
@@ -132,7 +138,8 @@ private:
         m_outbox.clear();
         boost::beast::error_code ignored;
         boost::beast::get_lowest_layer(m_socket).socket().close(ignored);
-        m_session->detach(this);
+        if (auto session = m_session.lock())
+            session->detach(this);
     }
 
     void shut() {
@@ -143,7 +150,9 @@ private:
     }
 
     boost::beast::websocket::stream<Stream> m_socket;
-    std::shared_ptr<BrowserSession> m_session;
+    // The gateway owns the session, and the session this link while it is attached; the link only
+    // refers back, so that neither keeps the other alive once the gateway lets go.
+    std::weak_ptr<BrowserSession> m_session;
     boost::beast::flat_buffer m_buffer;
     Outbox m_outbox;
     std::string m_reason;
