@@ -9,6 +9,7 @@
 // also reads, from /proc, the CPU time its session processes spent on the inputs and their memory (PSS).
 
 #include <algorithm>
+#include <atomic>
 #include <barrier>
 #include <boost/asio/connect.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -114,6 +115,9 @@ struct ProcessUse {
     }
 };
 
+// Windows whose `open` came before the `taken` of the input that opened them, over all sessions.
+std::atomic<int> openedEarly{0};
+
 class Failure : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -135,11 +139,14 @@ std::string formEscape(const std::string& text) {
 
 class Session {
 public:
-    Session(const Settings& settings, int number) : m_settings(settings), m_number(number) {}
+    Session(const Settings& settings, int number, std::atomic<const char*>& stage)
+        : m_settings(settings), m_number(number), m_stage(stage) {}
 
     // Signs on, opens the policies browse and makes it idle; throws Failure on any fault.
     void open() {
+        m_stage = "sign-on";
         m_cookie = signOn();
+        m_stage = "the frame's window";
         tcp::resolver resolver(m_io);
         boost::asio::connect(m_ws.next_layer(), resolver.resolve(host, m_settings.port));
         m_ws.set_option(websocket::stream_base::decorator([this](websocket::request_type& request) {
@@ -151,16 +158,20 @@ public:
         send({{"type", "resync"}});
         json frame = waitForOpen([](const json& w) { return w.value("frame", false); });
         std::uint64_t const frameId = frame["id"].get<std::uint64_t>();
+        m_stage = "the menu item taken";
         input(
             {{"type", "accept"}, {"window", frameId}, {"control", numberOf(frame, "?CONFIGURACIONPOLIZAS")}},
             frameId);
+        m_stage = "the browse's window";
         json browse =
             waitForOpen([](const json& w) { return w.value("caption", "") == "Polizas de Seguros"; });
         m_browse = browse["id"].get<std::uint64_t>();
         m_list = numberOf(browse, "?BROWSE:1");
         m_locator = numberOf(browse, "?POL:NRO_POLIZA");
         // Once a numbered input is taken the browse has done everything its opening started.
+        m_stage = "the browse's first input taken";
         input({{"type", "focus"}, {"window", m_browse}, {"control", m_list}}, m_browse);
+        m_stage = "the others to open theirs";
     }
 
     // One input of the run: mostly pages down, sometimes up, and every fifth a policy number typed.
@@ -186,6 +197,7 @@ public:
             break;
         }
         }
+        m_stage = "an input taken";
         auto const start = Clock::now();
         int const updates = input(std::move(message), m_browse);
         std::chrono::duration<double, std::micro> const took = Clock::now() - start;
@@ -193,6 +205,7 @@ public:
     }
 
     void close() {
+        m_stage = "sign-off";
         beast::error_code ignored;
         m_ws.close(websocket::close_code::normal, ignored);
         signOff();
@@ -254,7 +267,17 @@ private:
         return json::parse(beast::buffers_to_string(m_buffer.data()));
     }
 
+    // A window opens on its own thread, so its `open` may come before the `taken` of the input that
+    // opened it (a menu item starts the browse's thread, then the menu's input is taken): every
+    // `open` read meanwhile is kept here for the wait that follows.
     template <typename Match> json waitForOpen(Match match) {
+        for (auto kept = m_opened.begin(); kept != m_opened.end(); ++kept) {
+            if (match(*kept)) {
+                json window = std::move(*kept);
+                m_opened.erase(kept);
+                return window;
+            }
+        }
         for (int i = 0; i < 1000; ++i) {
             json message = receive();
             if (message["type"] == "open" && match(message["window"]))
@@ -275,7 +298,10 @@ private:
             const std::string type = answer.value("type", "");
             if (type == "update" && answer.value("id", std::uint64_t{0}) == window)
                 ++updates;
-            else if (type == "refused")
+            else if (type == "open") {
+                m_opened.push_back(std::move(answer["window"]));
+                ++openedEarly;
+            } else if (type == "refused")
                 throw Failure("refused: " + answer.dump());
             else if (type == "taken" && answer.value("seq", std::uint64_t{0}) == m_seq)
                 return updates;
@@ -293,11 +319,14 @@ private:
 
     const Settings& m_settings;
     int m_number;
+    // What the session waits for, for the watchdog to tell.
+    std::atomic<const char*>& m_stage;
     boost::asio::io_context m_io;
     websocket::stream<tcp::socket> m_ws{m_io};
     beast::flat_buffer m_buffer;
     std::string m_cookie;
     std::uint64_t m_seq = 0;
+    std::vector<json> m_opened;
     std::uint64_t m_browse = 0;
     int m_list = 0;
     int m_locator = 0;
@@ -365,17 +394,25 @@ int main(int argc, char** argv) {
     });
     auto const began = Clock::now();
     // Blocking reads have no time limit of their own, so a watchdog bounds the run as a whole.
-    std::thread([] {
+    std::vector<std::atomic<const char*>> stages(static_cast<std::size_t>(settings.sessions));
+    for (auto& stage : stages)
+        stage = "its turn";
+    std::thread([&stages] {
         std::this_thread::sleep_for(runTimeout);
         std::fprintf(
             stderr, "zemo_load: the run did not end within %lld s\n",
             static_cast<long long>(std::chrono::duration_cast<std::chrono::seconds>(runTimeout).count()));
+        std::map<std::string, int> waiting;
+        for (auto& stage : stages)
+            ++waiting[stage.load()];
+        for (const auto& [what, count] : waiting)
+            std::fprintf(stderr, "  %d sessions waiting for %s\n", count, what.c_str());
         std::_Exit(1);
     }).detach();
     std::vector<std::thread> threads;
     for (int n = 0; n < settings.sessions; ++n) {
         threads.emplace_back([&, n] {
-            Session session(settings, n);
+            Session session(settings, n, stages[static_cast<std::size_t>(n)]);
             std::vector<Sample> mine;
             bool opened = false;
             try {
@@ -384,8 +421,10 @@ int main(int argc, char** argv) {
                 ready.arrive_and_wait();
                 for (int i = 0; i < settings.inputs; ++i)
                     mine.push_back(session.step(i));
+                stages[static_cast<std::size_t>(n)] = "the others to finish";
                 done.arrive_and_wait();
                 session.close();
+                stages[static_cast<std::size_t>(n)] = "nothing";
             } catch (const std::exception& e) {
                 if (!opened)
                     ready.arrive_and_drop();
@@ -401,8 +440,9 @@ int main(int argc, char** argv) {
         t.join();
     std::chrono::duration<double> const took = Clock::now() - began;
 
-    std::printf("%d sessions, %d inputs each, %.1f s in all, %zu errors\n\n", settings.sessions,
+    std::printf("%d sessions, %d inputs each, %.1f s in all, %zu errors\n", settings.sessions,
                 settings.inputs, took.count(), errors.size());
+    std::printf("windows opened before the input that opened them was taken: %d\n\n", openedEarly.load());
     std::printf("| input | count | p50 ms | p95 ms | p99 ms | max ms | updates per input | most updates |\n");
     std::printf("|---|---|---|---|---|---|---|---|\n");
     report("all", samples, std::nullopt);
