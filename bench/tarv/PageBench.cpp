@@ -1,10 +1,7 @@
 // Page reads of the insurance tables: each operation through the ViewManager ("view") and, beside
-// it, the same statement through the engine's C API alone ("floor").
-//
-//   ZEMO_BENCH_SIZES      policies per database, default "10000,1000000"
-//   ZEMO_BENCH_POSTGRES   a PostgreSQL server to run on as well (else ZEMO_TEST_POSTGRES, else none)
-//   ZEMO_BENCH_DATA       where generated SQLite files are kept (default: bench-data in the build)
+// it, the same statement through the engine's C API alone ("floor"). Settings: BenchDatabases.h.
 
+#include "BenchDatabases.h"
 #include "Floor.h"
 #include "Generator.h"
 #include "libs/tarv/Access.h"
@@ -30,7 +27,7 @@
 
 namespace {
 
-constexpr std::size_t pageRows = 25;
+constexpr std::size_t pageRows = bench::Floor::pageRows;
 
 enum class Kind { First, Locate, After, Before };
 
@@ -48,39 +45,10 @@ const char* kindName(Kind kind) {
     return "?";
 }
 
-struct Engine {
-    std::string name;
-    std::string server; // empty for SQLite
-};
-
-// The database of one engine and size, generated on first use and opened as the process database
-// when a benchmark of it runs.
-std::string databaseUrl(const Engine& engine, std::size_t policies) {
-    static std::map<std::string, std::string> urls;
-    const std::string id = engine.name + "/" + std::to_string(policies);
-    if (auto found = urls.find(id); found != urls.end())
-        return found->second;
-    const char* folder = std::getenv("ZEMO_BENCH_DATA");
-    auto url = engine.server.empty()
-                   ? bench::sqliteDatabase(folder && *folder ? folder : ZEMO_BENCH_CACHE, policies)
-                   : bench::postgresDatabase(engine.server, policies);
-    if (!url) {
-        std::fprintf(stderr, "cannot prepare the %s database: %s\n", id.c_str(), url.error().text.c_str());
-        std::exit(1);
-    }
-    return urls[id] = url.value();
-}
-
-void useDatabase(const std::string& url) {
-    static std::string current;
-    if (current == url)
-        return;
-    if (auto opened = TARV::openDatabase(url); !opened) {
-        std::fprintf(stderr, "cannot open %s: %s\n", url.c_str(), opened.error().text.c_str());
-        std::exit(1);
-    }
-    current = url;
-}
+using bench::checkPage;
+using bench::databaseUrl;
+using bench::Engine;
+using bench::useDatabase;
 
 // The view's statement text, written out the way the ViewManager builds it, for the floor to run.
 struct Shape {
@@ -123,13 +91,6 @@ std::string pageSql(const Shape& shape, bool postgres, Kind kind, std::size_t co
         text += std::string(i ? ", " : "") + "t.\"" + shape.keys[i] + "\"" +
                 (kind == Kind::Before ? " DESC" : "");
     return text + " LIMIT " + placeholder();
-}
-
-// A page row's value of a column, as the floor binds it.
-bench::Parameter cell(const platform::data::ViewPage& page, std::size_t row, std::size_t column) {
-    if (page.type(column) == platform::FieldType::Date)
-        return platform::data::codec::storedDate(page.date(row, column));
-    return std::string(page.text(row, column));
 }
 
 const std::vector<std::string> polFields{"NRO_POLIZA", "F_INICIO",    "F_VENCE",
@@ -185,13 +146,6 @@ bench::Parameter setMiddleValue(std::size_t index, std::size_t policies) {
     }
 }
 
-void check(benchmark::State& state, const platform::Result<void>& read, std::size_t rows) {
-    if (!read)
-        state.SkipWithError(read.error().text.c_str());
-    else if (rows == 0)
-        state.SkipWithError("the page came back empty");
-}
-
 void keyOrderBenchmarks(const Engine& engine, std::size_t policies) {
     const std::string prefix = engine.name + "/" + std::to_string(policies) + "/";
     const bool postgres = !engine.server.empty();
@@ -237,7 +191,7 @@ void keyOrderBenchmarks(const Engine& engine, std::size_t policies) {
                         read = view->pageBefore(first, pageRows);
                         break;
                     }
-                    check(state, read, view->page().size());
+                    checkPage(state, read, view->page().size());
                 }
             });
             benchmark::RegisterBenchmark((name + "/floor").c_str(), [=](benchmark::State& state) {
@@ -253,15 +207,12 @@ void keyOrderBenchmarks(const Engine& engine, std::size_t policies) {
                     parameters.push_back(setMiddleValue(k, policies));
                 } else if (kind != Kind::First) {
                     for (std::size_t component : keyDef->components)
-                        parameters.push_back(cell(page, anchor, component));
+                        parameters.push_back(bench::cell(page, anchor, component));
                 }
                 parameters.emplace_back(std::int64_t{pageRows + 1});
                 auto floor = bench::Floor::open(databaseUrl(engine, policies),
                                                 pageSql(policyShape(*keyDef, false), postgres, kind, 1));
-                for (auto _ : state) {
-                    if (floor->run(parameters) == 0)
-                        state.SkipWithError("the page came back empty");
-                }
+                bench::timeFloor(state, *floor, parameters);
             });
         }
     }
@@ -276,7 +227,7 @@ void rangeBenchmarks(const Engine& engine, std::size_t policies) {
         auto view = policyView(Keys::POL::POLLLAVE2, broker.c_str());
         for (auto _ : state) {
             auto read = view->firstPage(pageRows);
-            check(state, read, view->page().size());
+            checkPage(state, read, view->page().size());
         }
     });
     benchmark::RegisterBenchmark((prefix + "broker_range/first/floor").c_str(), [=](benchmark::State& state) {
@@ -284,10 +235,7 @@ void rangeBenchmarks(const Engine& engine, std::size_t policies) {
             bench::Floor::open(databaseUrl(engine, policies),
                                pageSql(policyShape(Keys::POL::POLLLAVE2, true), postgres, Kind::First, 0));
         const std::vector<bench::Parameter> parameters{broker, std::int64_t{pageRows + 1}};
-        for (auto _ : state) {
-            if (floor->run(parameters) == 0)
-                state.SkipWithError("the page came back empty");
-        }
+        bench::timeFloor(state, *floor, parameters);
     });
 
     // The equipment of one policy below the policy list: a range on the link's policy number and the
@@ -310,7 +258,7 @@ void rangeBenchmarks(const Engine& engine, std::size_t policies) {
             platform::copyToField(POL.NRO_POLIZA, policy);
             for (auto _ : state) {
                 auto read = view.firstPage(pageRows);
-                check(state, read, view.page().size());
+                checkPage(state, read, view.page().size());
             }
         });
     benchmark::RegisterBenchmark(
@@ -323,40 +271,15 @@ void rangeBenchmarks(const Engine& engine, std::size_t policies) {
             auto floor =
                 bench::Floor::open(databaseUrl(engine, policies), pageSql(shape, postgres, Kind::First, 0));
             const std::vector<bench::Parameter> parameters{policy, std::int64_t{pageRows + 1}};
-            for (auto _ : state) {
-                if (floor->run(parameters) == 0)
-                    state.SkipWithError("the page came back empty");
-            }
+            bench::timeFloor(state, *floor, parameters);
         });
 }
 
-std::vector<std::size_t> sizes() {
-    const char* text = std::getenv("ZEMO_BENCH_SIZES");
-    std::istringstream in(text && *text ? text : "10000,1000000");
-    std::vector<std::size_t> result;
-    for (std::string item; std::getline(in, item, ',');)
-        result.push_back(std::stoul(item));
-    return result;
-}
-
-std::vector<Engine> engines() {
-    std::vector<Engine> result{{"sqlite", {}}};
-    for (const char* variable : {"ZEMO_BENCH_POSTGRES", "ZEMO_TEST_POSTGRES"}) {
-        if (const char* server = std::getenv(variable); server && *server) {
-            result.push_back({"postgres", server});
-            break;
-        }
-    }
-    return result;
-}
-
 const bool registered = [] {
-    for (const Engine& engine : engines()) {
-        for (std::size_t policies : sizes()) {
-            keyOrderBenchmarks(engine, policies);
-            rangeBenchmarks(engine, policies);
-        }
-    }
+    bench::forEachDatabase([](const Engine& engine, std::size_t policies) {
+        keyOrderBenchmarks(engine, policies);
+        rangeBenchmarks(engine, policies);
+    });
     return true;
 }();
 

@@ -3,6 +3,7 @@
 // statement's plan ("plan"), which must not read POL or PMQ whole: no table scan and no sort, only
 // index searches and walks along the order's key.
 
+#include "BenchDatabases.h"
 #include "Floor.h"
 #include "Generator.h"
 #include "libs/tarv/Keys.h"
@@ -25,39 +26,11 @@
 
 namespace {
 
-constexpr std::size_t pageRows = 25;
+constexpr std::size_t pageRows = bench::Floor::pageRows;
 
-struct Engine {
-    std::string name;
-    std::string server; // empty for SQLite
-};
-
-std::string databaseUrl(const Engine& engine, std::size_t policies) {
-    static std::map<std::string, std::string> urls;
-    const std::string id = engine.name + "/" + std::to_string(policies);
-    if (auto found = urls.find(id); found != urls.end())
-        return found->second;
-    const char* folder = std::getenv("ZEMO_BENCH_DATA");
-    auto url = engine.server.empty()
-                   ? bench::sqliteDatabase(folder && *folder ? folder : ZEMO_BENCH_CACHE, policies)
-                   : bench::postgresDatabase(engine.server, policies);
-    if (!url) {
-        std::fprintf(stderr, "cannot prepare the %s database: %s\n", id.c_str(), url.error().text.c_str());
-        std::exit(1);
-    }
-    return urls[id] = url.value();
-}
-
-void useDatabase(const std::string& url) {
-    static std::string current;
-    if (current == url)
-        return;
-    if (auto opened = TARV::openDatabase(url); !opened) {
-        std::fprintf(stderr, "cannot open %s: %s\n", url.c_str(), opened.error().text.c_str());
-        std::exit(1);
-    }
-    current = url;
-}
+using bench::databaseUrl;
+using bench::Engine;
+using bench::useDatabase;
 
 // One report list: which of a report's views, its band, and the columns that hold its key's values.
 struct Report {
@@ -114,12 +87,6 @@ bench::Parameter value(platform::FieldRef limit) {
     return std::string(static_cast<const char*>(limit.address));
 }
 
-bench::Parameter cell(const platform::data::ViewPage& page, std::size_t row, std::size_t column) {
-    if (page.type(column) == platform::FieldType::Date)
-        return platform::data::codec::storedDate(page.date(row, column));
-    return std::string(page.text(row, column));
-}
-
 // The statement of the first page (or the page after the first) and the values it runs with.
 struct Statement {
     std::string text;
@@ -140,7 +107,7 @@ Statement statementOf(platform::data::ViewManager& view, const Report& report, b
             // The page after the first starts past its last row's key values (every report key is
             // unique, so no row id follows them).
             statement.parameters.push_back(
-                cell(view.page(), view.page().size() - 1, report.keyColumns.at(parameter.index)));
+                bench::cell(view.page(), view.page().size() - 1, report.keyColumns.at(parameter.index)));
             break;
         case Kind::Limit:
             statement.parameters.emplace_back(std::int64_t{pageRows + 1});
@@ -184,8 +151,7 @@ void reportBenchmarks(const Engine& engine, std::size_t policies) {
                 const platform::data::Position last = view->page().position(view->page().size() - 1);
                 for (auto _ : state) {
                     auto read = after ? view->pageAfter(last, pageRows) : view->firstPage(pageRows);
-                    if (!read)
-                        state.SkipWithError(read.error().text.c_str());
+                    bench::checkPage(state, read, view->page().size());
                 }
             });
             benchmark::RegisterBenchmark((name + "/floor").c_str(), [=](benchmark::State& state) {
@@ -196,10 +162,7 @@ void reportBenchmarks(const Engine& engine, std::size_t policies) {
                 }
                 Statement const statement = statementOf(*view, report, after);
                 auto floor = bench::Floor::open(databaseUrl(engine, policies), statement.text);
-                for (auto _ : state) {
-                    if (floor->run(statement.parameters) == 0)
-                        state.SkipWithError("the page came back empty");
-                }
+                bench::timeFloor(state, *floor, statement.parameters);
             });
             benchmark::RegisterBenchmark((name + "/plan").c_str(), [=](benchmark::State& state) {
                 auto [view, ok] = opened();
@@ -227,31 +190,8 @@ void reportBenchmarks(const Engine& engine, std::size_t policies) {
     }
 }
 
-std::vector<std::size_t> sizes() {
-    const char* text = std::getenv("ZEMO_BENCH_SIZES");
-    std::istringstream in(text && *text ? text : "10000,1000000");
-    std::vector<std::size_t> result;
-    for (std::string item; std::getline(in, item, ',');)
-        result.push_back(std::stoul(item));
-    return result;
-}
-
-std::vector<Engine> engines() {
-    std::vector<Engine> result{{"sqlite", {}}};
-    for (const char* variable : {"ZEMO_BENCH_POSTGRES", "ZEMO_TEST_POSTGRES"}) {
-        if (const char* server = std::getenv(variable); server && *server) {
-            result.push_back({"postgres", server});
-            break;
-        }
-    }
-    return result;
-}
-
 const bool registered = [] {
-    for (const Engine& engine : engines()) {
-        for (std::size_t policies : sizes())
-            reportBenchmarks(engine, policies);
-    }
+    bench::forEachDatabase(reportBenchmarks);
     return true;
 }();
 

@@ -56,5 +56,8 @@ enum : std::size_t { CIA_SEGUROS, RAZON_SOCIAL, TERCERO };
 namespace PRO {
 enum : std::size_t { ID_TERCERO, TERCERO, NOMBRE, CATEGORIA };
 }
+namespace CSGVIG {
+enum : std::size_t { CIA_SEGUROS, DESDE, POLIZAS, EQUIPOS, VALOR };
+}
 
 } // namespace Fields

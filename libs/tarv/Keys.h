@@ -40,5 +40,8 @@ namespace PRO {
 inline constexpr TARV::KeyRef PROLLAVE{&TARV::Tables::PRO, 0};  // TERCERO
 inline constexpr TARV::KeyRef PROLLAVE2{&TARV::Tables::PRO, 1}; // CATEGORIA, NOMBRE, TERCERO
 } // namespace PRO
+namespace CSGVIG {
+inline constexpr TARV::KeyRef CSGVIGLLAVE{&TARV::Tables::CSGVIG, 0}; // CIA_SEGUROS, DESDE
+}
 
 } // namespace Keys

@@ -2,8 +2,10 @@
 
 #include "libs/tarv/CRRRecord.h"
 #include "libs/tarv/CSGRecord.h"
+#include "libs/tarv/CSGVIGRecord.h"
 #include "libs/tarv/Fields.h"
 #include "libs/tarv/INDRecord.h"
+#include "libs/tarv/InForceTotals.h"
 #include "libs/tarv/MAQRecord.h"
 #include "libs/tarv/PINRecord.h"
 #include "libs/tarv/PMQRecord.h"
@@ -165,6 +167,20 @@ const TableDef PRO{
     },
 };
 
+const TableDef CSGVIG{
+    "CSGVIG",
+    "Totales en vigor por compania de seguros",
+    sizeof(CSGVIGRecord),
+    {
+        TARV_FIELD(CSGVIG, CIA_SEGUROS, Text),
+        TARV_FIELD(CSGVIG, DESDE, Long),
+        TARV_FIELD(CSGVIG, POLIZAS, Long),
+        TARV_FIELD(CSGVIG, EQUIPOS, Long),
+        TARV_FIELD(CSGVIG, VALOR, Real),
+    },
+    {KeyDef{"CSGVIGLLAVE", {Fields::CSGVIG::CIA_SEGUROS, Fields::CSGVIG::DESDE}, true}},
+};
+
 #undef TARV_FIELD
 
 const RelationDef POL_PMQ{&POL, &PMQ, {{Fields::POL::NRO_POLIZA, Fields::PMQ::NRO_POLIZA}}, OnDelete::Refuse};
@@ -175,13 +191,14 @@ const RelationDef TPZ_POL{
 const RelationDef IND_PIN{&IND, &PIN, {{Fields::IND::INDICE, Fields::PIN::INDICE}}, OnDelete::Refuse};
 
 const platform::data::Dictionary& dictionary() {
-    // Version 2 added the record of changes.
+    // Version 2 added the record of changes, version 3 the companies' totals in force.
     static const platform::data::Dictionary whole{
-        2,
-        {&POL, &TPZ, &IND, &PIN, &PMQ, &MAQ, &CRR, &CSG, &PRO},
+        3,
+        {&POL, &TPZ, &IND, &PIN, &PMQ, &MAQ, &CRR, &CSG, &PRO, &CSGVIG},
         {&POL_PMQ, &MAQ_PMQ, &POL_PIN, &TPZ_POL, &IND_PIN},
         "schema_version",
         "audit_trail",
+        {&inForceTotals()},
     };
     return whole;
 }

@@ -15,6 +15,10 @@ extern const platform::data::TableDef MAQ;
 extern const platform::data::TableDef CRR;
 extern const platform::data::TableDef CSG;
 extern const platform::data::TableDef PRO;
+// The companies' totals in force, kept by the data layer from POL and PMQ (InForceTotals.h). In the
+// dictionary, so the schema makes it, but not among the tables a walk of the dictionary visits
+// (TARV::tables()): nothing exports, imports or edits it.
+extern const platform::data::TableDef CSGVIG;
 
 // The relations. A policy keeps its AEAx entries and machine links, a class its entries and a
 // policy type its policies: deleting the parent is refused while they exist. Machines belong to the

@@ -1,5 +1,6 @@
 #include "libs/tarv/ThreadTables.h"
 
+#include "libs/tarv/CSGVIGRecord.h"
 #include "libs/tarv/Catalog.h"
 #include "libs/tarv/ProcessState.h"
 #include "libs/tarv/Tables.h"
@@ -13,6 +14,7 @@ namespace TARV {
 namespace {
 
 thread_local std::unique_ptr<ThreadTables> t_tables;
+thread_local CSGVIGRecord t_inForceTotals{};
 
 } // namespace
 
@@ -47,6 +49,8 @@ ThreadTables::ThreadTables(std::shared_ptr<platform::data::Database> database, s
         m_files[index]->setErrors(state.errors(entry.id));
         m_relations[index] = std::make_unique<platform::data::RelationManager>(*m_files[index]);
     }
+    m_inForceTotals =
+        std::make_unique<platform::data::FileManager>(*m_database, Tables::CSGVIG, &t_inForceTotals);
     for (const platform::data::RelationDef* relation : Tables::dictionary().relations) {
         auto& parent = *m_relations[indexOf(findTable(relation->parent->prefix)->id)];
         auto& child = *m_relations[indexOf(findTable(relation->child->prefix)->id)];
@@ -60,6 +64,7 @@ ThreadTables::~ThreadTables() {
         relation.reset();
     for (auto& file : m_files)
         file.reset();
+    m_inForceTotals.reset();
 }
 
 } // namespace TARV

@@ -24,6 +24,8 @@ public:
 
     platform::data::FileManager& file(TableId table) { return *m_files[indexOf(table)]; }
     platform::data::RelationManager& relation(TableId table) { return *m_relations[indexOf(table)]; }
+    // CSGVIG, which is read by views only (InForceTotals.h).
+    platform::data::FileManager& inForceTotals() { return *m_inForceTotals; }
 
     ThreadTables(std::shared_ptr<platform::data::Database> database, std::uint64_t generation);
     ~ThreadTables();
@@ -35,6 +37,7 @@ private:
     std::uint64_t m_generation;
     std::array<std::unique_ptr<platform::data::FileManager>, tableCount> m_files;
     std::array<std::unique_ptr<platform::data::RelationManager>, tableCount> m_relations;
+    std::unique_ptr<platform::data::FileManager> m_inForceTotals;
 };
 
 } // namespace TARV

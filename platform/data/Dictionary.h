@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/data/DerivedData.h"
 #include "platform/data/TableDef.h"
 
 #include <string_view>
@@ -18,6 +19,8 @@ struct Dictionary {
     std::string_view versionTable = "schema_version";
     // The table every FileManager write is recorded in (AuditTrail.h); empty for no record.
     std::string_view auditTable = {};
+    // What the data layer keeps computed from the tables' rows (DerivedData.h).
+    std::vector<const DerivedData*> derived = {};
 };
 
 } // namespace platform::data

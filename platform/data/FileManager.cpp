@@ -54,6 +54,11 @@ struct FileManager::Statements {
     std::unique_ptr<AuditWriter> audit;
     std::unique_ptr<Statement> stored;
     std::vector<unsigned char> before;
+    // The derived data computed from this table, told of each write (DerivedData.h).
+    std::vector<std::unique_ptr<DerivedData::Writer>> derived;
+
+    // Whether a write needs the stored record as it was before a change or a delete.
+    bool readsBefore() const { return audit || !derived.empty(); }
 };
 
 FileManager::FileManager(Database& database, const TableDef& table, void* record)
@@ -121,6 +126,15 @@ Result<FileManager::Statements*> FileManager::statements() {
         if (!writer)
             return writer.error();
         statements->audit = std::move(writer.value());
+    }
+    for (const DerivedData* derived : m_database.dictionary().derived) {
+        auto writer = derived->writerFor(db, m_table);
+        if (!writer)
+            return writer.error();
+        if (writer.value())
+            statements->derived.push_back(std::move(writer.value()));
+    }
+    if (statements->readsBefore()) {
         if (auto prepared = prepare(sql::storedRecord(m_table, engine), statements->stored); !prepared)
             return prepared.error();
         statements->before.resize(m_table.recordSize);
@@ -290,10 +304,15 @@ Result<bool> FileManager::readStored() {
 
 Result<void> FileManager::recordWrite(AuditOperation operation, std::int64_t row, bool before, bool after) {
     Statements& s = *m_statements;
+    const void* const was = before ? s.before.data() : nullptr;
+    const void* const is = after ? m_record : nullptr;
+    for (auto& derived : s.derived) {
+        if (auto followed = derived->written(was, is); !followed)
+            return followed;
+    }
     if (!s.audit)
         return {};
-    return s.audit->write(operation, row, before ? s.before.data() : nullptr, after ? m_record : nullptr,
-                          m_database.auditUser());
+    return s.audit->write(operation, row, was, is, m_database.auditUser());
 }
 
 Result<void> FileManager::tryInsert() {
@@ -348,7 +367,7 @@ Result<void> FileManager::tryUpdate() {
     auto transaction = Transaction::begin(*m_connection);
     if (!transaction)
         return transaction.error();
-    if (s.audit) {
+    if (s.readsBefore()) {
         auto stored = readStored();
         if (!stored)
             return stored.error();
@@ -403,7 +422,7 @@ Result<void> FileManager::tryRemove() {
         return transaction.error();
     if (auto refused = refuseIfChildren(); !refused)
         return refused;
-    if (s.audit) {
+    if (s.readsBefore()) {
         auto stored = readStored();
         if (!stored)
             return stored.error();

@@ -111,6 +111,12 @@ Result<void> createSchema(Connection& connection, const Dictionary& dictionary) 
         if (auto made = createAuditTable(connection, dictionary.auditTable); !made)
             return made;
     }
+    // A migration may follow rows loaded behind the FileManagers' backs (a bulk load that dropped
+    // the version to have the indexes made again), so derived data is computed afresh.
+    for (const DerivedData* derived : dictionary.derived) {
+        if (auto rebuilt = derived->rebuild(connection); !rebuilt)
+            return rebuilt;
+    }
     std::string const record =
         stored.value() == 0
             ? "INSERT INTO " + versionTable + " (" + version + ") VALUES (" +

@@ -188,7 +188,7 @@ std::string linkedRowsFrom(StatementText& statement, const ViewShape& view, std:
     return text;
 }
 
-// What a column of the view shows: a field, or a count or sum over linked rows.
+// What a column of the view shows: a field, or a count, sum or last value over linked rows.
 std::string viewColumn(StatementText& statement, const ViewShape& view, const ViewShape::Column& shown,
                        Engine engine) {
     if (shown.linked == ViewShape::noLinked) {
@@ -199,6 +199,17 @@ std::string viewColumn(StatementText& statement, const ViewShape& view, const Vi
     std::string const from = linkedRowsFrom(statement, view, shown.linked, engine);
     if (linked.use == ViewShape::LinkedUse::Count)
         return "(SELECT COUNT(*)" + from + ")";
+    if (linked.use == ViewShape::LinkedUse::Last) {
+        // The last row by the linked table's key, read walking that key's index backward.
+        const TableDef& table = linked.rows->table->table();
+        std::string order = joined(linked.lastBy->components.size(), ", ", [&](std::size_t i) {
+            return column(linkedAlias, table.field(linked.lastBy->components[i]).name) + " DESC";
+        });
+        if (needsRowId(*linked.lastBy))
+            order += ", " + column(linkedAlias, rowIdColumn) + " DESC";
+        return "COALESCE((SELECT " + sideColumn(*linked.rows, linked.sum) + from + " ORDER BY " + order +
+               " LIMIT 1), 0)";
+    }
     return "(SELECT COALESCE(SUM(" + sideColumn(*linked.rows, linked.sum) + "), 0)" + from + ")";
 }
 

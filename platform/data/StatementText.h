@@ -65,7 +65,7 @@ StatementText childrenOf(const RelationDef& relation, bool forChange, Engine eng
 // rows, and the key it is ordered by (none: by row id alone).
 struct ViewShape {
     static constexpr std::size_t noLinked = static_cast<std::size_t>(-1);
-    enum class LinkedUse : std::uint8_t { Count, Sum, Filter };
+    enum class LinkedUse : std::uint8_t { Count, Sum, Last, Filter };
 
     struct Join {
         const TableDef* table = nullptr;
@@ -75,7 +75,7 @@ struct ViewShape {
     struct Column {
         std::size_t table = 0; // 0: the primary table, else a join's number (from 1)
         std::size_t field = 0;
-        std::size_t linked = noLinked; // else a count or sum over linked[linked]
+        std::size_t linked = noLinked; // else a count, sum or last value over linked[linked]
     };
     // Field `field` of table `table` (as in Column) compares so with a limit.
     struct Bound {
@@ -83,12 +83,14 @@ struct ViewShape {
         std::size_t field = 0;
         Comparison comparison = Comparison::AtLeast;
     };
-    // Rows another table links to each row: counted or summed in a column, or a filter that keeps
-    // the rows having at least (or at most) `count` of them.
+    // Rows another table links to each row: counted or summed in a column, the value of the last of
+    // them in the order of the linked table's key `lastBy`, or a filter that keeps the rows having
+    // at least (or at most) `count` of them.
     struct Linked {
         const LinkedRows* rows = nullptr;
         LinkedUse use = LinkedUse::Count;
-        LinkedRows::FieldOf sum;
+        LinkedRows::FieldOf sum; // the field summed, or shown from the last row
+        const KeyDef* lastBy = nullptr;
         Comparison comparison = Comparison::AtLeast;
         std::int64_t count = 0;
     };

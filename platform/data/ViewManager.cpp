@@ -90,7 +90,7 @@ void ViewManager::addBound(std::size_t table, std::size_t field, Comparison comp
 
 std::size_t ViewManager::addCount(LinkedRows rows) {
     std::vector<sql::WatchedLimit> limits = sql::linkedLimits(rows);
-    m_linked.push_back({std::move(rows), LinkedUse::Count, {}, {}, 0, std::move(limits)});
+    m_linked.push_back({std::move(rows), LinkedUse::Count, {}, nullptr, {}, 0, std::move(limits)});
     m_columns.push_back({0, 0, m_linked.size() - 1});
     invalidate();
     return m_columns.size() - 1;
@@ -98,7 +98,15 @@ std::size_t ViewManager::addCount(LinkedRows rows) {
 
 std::size_t ViewManager::addSum(LinkedRows rows, LinkedRows::FieldOf field) {
     std::vector<sql::WatchedLimit> limits = sql::linkedLimits(rows);
-    m_linked.push_back({std::move(rows), LinkedUse::Sum, field, {}, 0, std::move(limits)});
+    m_linked.push_back({std::move(rows), LinkedUse::Sum, field, nullptr, {}, 0, std::move(limits)});
+    m_columns.push_back({0, 0, m_linked.size() - 1});
+    invalidate();
+    return m_columns.size() - 1;
+}
+
+std::size_t ViewManager::addLast(LinkedRows rows, LinkedRows::FieldOf field, const KeyDef& order) {
+    std::vector<sql::WatchedLimit> limits = sql::linkedLimits(rows);
+    m_linked.push_back({std::move(rows), LinkedUse::Last, field, &order, {}, 0, std::move(limits)});
     m_columns.push_back({0, 0, m_linked.size() - 1});
     invalidate();
     return m_columns.size() - 1;
@@ -106,7 +114,8 @@ std::size_t ViewManager::addSum(LinkedRows rows, LinkedRows::FieldOf field) {
 
 void ViewManager::addFilter(LinkedRows rows, Comparison comparison, std::int64_t count) {
     std::vector<sql::WatchedLimit> limits = sql::linkedLimits(rows);
-    m_linked.push_back({std::move(rows), LinkedUse::Filter, {}, comparison, count, std::move(limits)});
+    m_linked.push_back(
+        {std::move(rows), LinkedUse::Filter, {}, nullptr, comparison, count, std::move(limits)});
     invalidate();
 }
 
@@ -225,7 +234,8 @@ Result<void> ViewManager::prepare() {
     for (const Bound& bound : m_bounds)
         shape.bounds.push_back({bound.table, bound.field, bound.comparison});
     for (const Linked& linked : m_linked)
-        shape.linked.push_back({&linked.rows, linked.use, linked.sum, linked.comparison, linked.count});
+        shape.linked.push_back(
+            {&linked.rows, linked.use, linked.sum, linked.lastBy, linked.comparison, linked.count});
     shape.order = m_order;
     statements->keyFields = shape.orderFields();
     statements->orderHasRowId = shape.orderHasRowId();
@@ -241,8 +251,15 @@ Result<void> ViewManager::prepare() {
 }
 
 FieldType ViewManager::columnType(const Column& column) const {
-    if (column.linked != sql::ViewShape::noLinked)
-        return m_linked[column.linked].use == LinkedUse::Count ? FieldType::Long : FieldType::Real;
+    if (column.linked != sql::ViewShape::noLinked) {
+        const Linked& linked = m_linked[column.linked];
+        if (linked.use == LinkedUse::Last) {
+            const TableDef& side = linked.sum.side == LinkedRows::Side::Linked ? linked.rows.table->table()
+                                                                               : linked.rows.through->table();
+            return side.field(linked.sum.field).type;
+        }
+        return linked.use == LinkedUse::Count ? FieldType::Long : FieldType::Real;
+    }
     const TableDef& table = column.table == 0 ? m_primary.table() : m_joins[column.table - 1].file->table();
     return table.field(column.field).type;
 }

@@ -70,6 +70,10 @@ public:
     std::size_t addCount(LinkedRows rows);
     // Projects the sum of the linked rows' `field` (a Real column, 0 when there are none).
     std::size_t addSum(LinkedRows rows, LinkedRows::FieldOf field);
+    // Projects `field` of the last of `rows` in the order of `order`, a key of the linked table (0
+    // when there are none; the column has the field's type). With a bound at most a limit on the
+    // key's last component it reads the latest row up to that limit: one index seek per view row.
+    std::size_t addLast(LinkedRows rows, LinkedRows::FieldOf field, const KeyDef& order);
     // Keeps the rows that have at least (or at most) `count` of `rows`.
     void addFilter(LinkedRows rows, Comparison comparison, std::int64_t count);
 
@@ -141,11 +145,12 @@ private:
         LinkedRows rows;
         LinkedUse use = LinkedUse::Count;
         LinkedRows::FieldOf sum;
+        const KeyDef* lastBy = nullptr;
         Comparison comparison = Comparison::AtLeast;
         std::int64_t count = 0;
         std::vector<sql::WatchedLimit> limits;
     };
-    using Column = sql::ViewShape::Column; // a linked column counts or sums m_linked[linked]
+    using Column = sql::ViewShape::Column; // a linked column counts, sums or shows m_linked[linked]
     using PageKind = sql::PageKind;
     // A page statement and what its parameters take.
     struct PageStatement {

@@ -2,6 +2,7 @@
 
 #include "libs/tarv/Access.h"
 #include "libs/tarv/Fields.h"
+#include "libs/tarv/InForceTotals.h"
 #include "libs/tarv/Keys.h"
 #include "zemo/data/ReportDates.h"
 
@@ -144,18 +145,14 @@ ListViewSet insuredValueReportViews() {
     auto companies = std::make_unique<platform::data::ViewManager>(Access::CSG.get());
     companies->addField(0, Fields::CSG::CIA_SEGUROS);
     companies->addField(0, Fields::CSG::RAZON_SOCIAL);
-    companies->addCount({.table = &Access::POL.get(),
-                         .links = {{{Side::Linked, Fields::POL::CIA_SEGUROS}, Fields::CSG::TERCERO}},
-                         .bounds = inForce(Side::Linked)});
-    LinkedRows const companyLinks{
-        .table = &Access::PMQ.get(),
-        .links = {{{Side::Through, Fields::POL::CIA_SEGUROS}, Fields::CSG::TERCERO}},
-        .through = &Access::POL.get(),
-        .throughKey = &Keys::POL::POLLLAVE.get(),
-        .throughFields = {Fields::PMQ::NRO_POLIZA},
-        .bounds = inForce(Side::Through)};
-    companies->addCount(companyLinks);
-    companies->addSum(companyLinks, {Side::Linked, Fields::PMQ::VALOR});
+    // The company's totals on the date: its last row of totals at or before it, kept by the data
+    // layer (TARV::inForceTotals), so a page costs three seeks a company however many policies it has.
+    LinkedRows const totals{
+        .table = &TARV::inForceTotalsFile(),
+        .links = {{{Side::Linked, Fields::CSGVIG::CIA_SEGUROS}, Fields::CSG::TERCERO}},
+        .bounds = {{{Side::Linked, Fields::CSGVIG::DESDE}, Comparison::AtMost, dateRef(reportDates().date)}}};
+    for (std::size_t total : {Fields::CSGVIG::POLIZAS, Fields::CSGVIG::EQUIPOS, Fields::CSGVIG::VALOR})
+        companies->addLast(totals, {Side::Linked, total}, Keys::CSGVIG::CSGVIGLLAVE);
 
     ListViewSet views;
     views.push_back(std::move(policies));
