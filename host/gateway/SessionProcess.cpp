@@ -1,12 +1,13 @@
 #include "host/gateway/SessionProcess.h"
 
+#include "host/gateway/SpawnSession.h"
+
 #include <boost/asio/read_until.hpp>
 #include <boost/asio/write.hpp>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
-#include <spawn.h>
 #include <spdlog/spdlog.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -19,8 +20,6 @@ namespace host::gateway {
 
 namespace {
 
-// The fd the session process finds its socket on.
-constexpr int childChannel = 3;
 constexpr std::size_t longestLine = 1 << 20;
 constexpr auto killAfter = std::chrono::seconds(10);
 
@@ -47,15 +46,6 @@ platform::Result<std::shared_ptr<SessionProcess>> SessionProcess::start(boost::a
     int fds[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0)
         return failed("socketpair");
-    // The child's end must not already sit on the fd it is moved to, or the move would keep its
-    // close-on-exec flag.
-    int childEnd = ::fcntl(fds[1], F_DUPFD_CLOEXEC, 10);
-    ::close(fds[1]);
-    if (childEnd < 0) {
-        ::close(fds[0]);
-        return failed("fcntl");
-    }
-
     std::vector<std::string> args{command.program.string()};
     args.insert(args.end(), command.arguments.begin(), command.arguments.end());
     std::vector<char*> argv;
@@ -70,22 +60,13 @@ platform::Result<std::shared_ptr<SessionProcess>> SessionProcess::start(boost::a
         envp.push_back(*e);
     envp.push_back(nullptr);
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, childEnd, childChannel);
-    // Whatever else the gateway holds (its listening socket, other users' browser connections, the
-    // database) stays out of the session, even a descriptor someone opened without close-on-exec.
-    posix_spawn_file_actions_addclosefrom_np(&actions, childChannel + 1);
-    pid_t pid = 0;
-    int spawned = ::posix_spawn(&pid, args[0].c_str(), &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(childEnd);
-    if (spawned != 0) {
-        errno = spawned;
+    auto pid = spawnSession(argv.data(), envp.data(), fds[1], command.user);
+    ::close(fds[1]);
+    if (!pid) {
         ::close(fds[0]);
-        return failed("posix_spawn");
+        return pid.error();
     }
-    return std::shared_ptr<SessionProcess>(new SessionProcess(io, fds[0], pid));
+    return std::shared_ptr<SessionProcess>(new SessionProcess(io, fds[0], *pid));
 }
 
 void SessionProcess::run(std::function<void(std::string)> onLine, std::function<void()> onExit) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "host/gateway/Outbox.h"
+#include "host/gateway/SessionUser.h"
 #include "platform/core/Result.h"
 
 #include <boost/asio/io_context.hpp>
@@ -10,19 +11,22 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
 
 namespace host::gateway {
 
-// How the gateway starts a session process: the program and the arguments before "session", and
-// the environment entries to add (the database URL travels there, never on the command line, where
-// every user of the machine could read it).
+// How the gateway starts a session process: the program and the arguments before "session", the
+// environment entries to add (the database URL travels there, never on the command line, where
+// every user of the machine could read it), and the system user it runs as when the gateway runs
+// as root.
 struct SessionCommand {
     std::filesystem::path program;
     std::vector<std::string> arguments; // after the program name, ending with the subcommand's options
     std::vector<std::string> environment;
+    std::optional<SessionUser> user;
 };
 
 // One session process and the socket to it: one JSON message a line each way. Lives on the gateway's

@@ -3,6 +3,7 @@
 #include "host/AdminCommands.h"
 #include "host/SignOnOptions.h"
 #include "host/gateway/Gateway.h"
+#include "host/gateway/SessionData.h"
 #include "host/gateway/StoredCredentials.h"
 #include "host/session/SessionCommand.h"
 #include "libs/gax40/ProcessStore.h"
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <spdlog/spdlog.h>
+#include <unistd.h>
 
 namespace host {
 
@@ -47,6 +49,22 @@ std::filesystem::path defaultWebRoot() {
 
 } // namespace
 
+platform::Result<void> WebCommands::sessionsReach(const gateway::SessionUser& user,
+                                                  const std::filesystem::path& program,
+                                                  const std::filesystem::path& module) const {
+    std::filesystem::path const folder = std::filesystem::absolute(m_serveData.folder);
+    std::string const url = m_serveData.url();
+    bool const sqlite = !url.starts_with("postgresql://") && !url.starts_with("postgres://");
+    std::filesystem::path const database = sqlite ? std::filesystem::absolute(url) : std::filesystem::path();
+    if (auto handed = gateway::handDataTo(user, folder, database); !handed)
+        return handed;
+    std::vector<gateway::Reach> paths{
+        {program, X_OK}, {std::filesystem::absolute(module), R_OK}, {folder, R_OK | W_OK | X_OK}};
+    if (sqlite)
+        paths.insert(paths.end(), {{database, R_OK | W_OK}, {database.parent_path(), W_OK | X_OK}});
+    return gateway::checkSessionReaches(user, paths);
+}
+
 WebCommands::WebCommands(CLI::App& app) {
     m_serve =
         app.add_subcommand("serve", "Serve the browser client: sign-on, and one session process per user");
@@ -60,6 +78,8 @@ WebCommands::WebCommands(CLI::App& app) {
     m_serve->add_option("--origin", m_origins,
                         "An origin browsers reach the gateway under through a reverse proxy "
                         "(https://zemo.example.com); may be repeated");
+    m_serve->add_option("--user", m_sessionUser,
+                        "When run as root: the system user session processes run as (default zemo)");
 
     // Started by the gateway only; not shown in the help.
     m_session = app.add_subcommand("session", "");
@@ -110,6 +130,10 @@ int WebCommands::serve(const std::filesystem::path& module, bool verbose) {
     // The URL may hold a password: the environment keeps it off the command line.
     if (!m_serveData.database.empty())
         settings.session.environment.push_back("ZEMO_DATABASE=" + m_serveData.database);
+    auto sessionUser = gateway::chooseSessionUser(m_sessionUser);
+    if (!sessionUser)
+        return fail(sessionUser.error().text);
+    settings.session.user = *sessionUser;
 
     // Messages to a browser that has gone must not end the gateway.
     std::signal(SIGPIPE, SIG_IGN);
@@ -124,6 +148,9 @@ int WebCommands::serve(const std::filesystem::path& module, bool verbose) {
         return fail(security.error().text);
     if (auto first = createFirstAdministrator(security->store(), signOn.application); !first)
         return fail(first.error().text);
+    if (settings.session.user)
+        if (auto ready = sessionsReach(*settings.session.user, settings.session.program, module); !ready)
+            return fail(ready.error().text);
     gateway::StoredCredentials credentials;
     gateway::Gateway server(std::move(settings), credentials);
     if (auto ran = server.run(); !ran)

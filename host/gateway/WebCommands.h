@@ -1,6 +1,7 @@
 #pragma once
 
 #include "host/DataOptions.h"
+#include "host/gateway/SessionUser.h"
 
 #include <filesystem>
 #include <string>
@@ -23,6 +24,11 @@ public:
 
 private:
     int serve(const std::filesystem::path& module, bool verbose);
+    // Hands the data sessions write to their system user and checks that it reaches what a session
+    // opens: the program, the module, the data folder and an SQLite database.
+    platform::Result<void> sessionsReach(const gateway::SessionUser& user,
+                                         const std::filesystem::path& program,
+                                         const std::filesystem::path& module) const;
 
     CLI::App* m_serve = nullptr;
     CLI::App* m_session = nullptr;
@@ -33,6 +39,7 @@ private:
     std::filesystem::path m_tlsCertificate;
     std::filesystem::path m_tlsKey;
     std::vector<std::string> m_origins;
+    std::string m_sessionUser;
     int m_channel = 3;
 };
 

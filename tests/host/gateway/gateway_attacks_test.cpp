@@ -7,6 +7,7 @@
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 
 #include "host/gateway/Gateway.h"
+#include "host/gateway/SessionUser.h"
 
 #include <boost/asio/connect.hpp>
 #include <boost/beast/core.hpp>
@@ -46,7 +47,8 @@ protected:
         settings.webRoot = web;
         settings.port = 0;
         settings.session.program = "/bin/sh";
-        settings.session.arguments = {"-c", session};
+        settings.session.arguments = {"-c", session, "sh", (web / "claves").string()};
+        settings.session.user = sessionUser;
         gateway = std::make_unique<host::gateway::Gateway>(std::move(settings), credentials);
         server = std::thread([this] { ran = static_cast<bool>(gateway->run()); });
         for (int i = 0; i < 500 && gateway->port() == 0; ++i)
@@ -115,6 +117,7 @@ protected:
 
     // The first line names the user; from then on every line comes back.
     std::string session = "read -r start <&3; exec cat <&3 >&3";
+    std::optional<host::gateway::SessionUser> sessionUser;
     std::filesystem::path web;
     AnyPassword credentials;
     std::unique_ptr<host::gateway::Gateway> gateway;
@@ -228,6 +231,59 @@ TEST_F(SessionIsolationTest, ASessionHoldsNoDescriptorOfTheGatewayOrOfOtherUsers
     for (auto* socket : {first.get(), second.get()})
         EXPECT_EQ(exchange(*socket, R"({"type":"resync"})"), "0, 1, 2, 3, 4")
             << "besides standard input, output, error and its own socket";
+}
+
+} // namespace
+
+namespace {
+
+// A gateway run as root, whose session stand-in answers its first message with who it runs as
+// and whether it could read a file that only root may read, as the password file is kept.
+class SessionUserTest : public GatewayAttacksTest {
+protected:
+    SessionUserTest() {
+        session = "read -r start <&3; read -r first <&3; "
+                  "{ grep -E '^(Uid|Gid|Groups|NoNewPrivs):' /proc/self/status | tr -s '\\t\\n' '  '; "
+                  "if cat \"$1\" >/dev/null 2>&1; then echo read; else echo denied; fi; } >&3; "
+                  "exec cat <&3 >&3";
+    }
+    void SetUp() override {
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "runs only as root: sessions change user only when the gateway runs as root";
+        auto chosen = host::gateway::chooseSessionUser("nobody");
+        ASSERT_TRUE(chosen.ok()) << chosen.error().text;
+        sessionUser = *chosen;
+        GatewayAttacksTest::SetUp();
+        std::ofstream(web / "claves") << "ana:$argon2id$...";
+        std::filesystem::permissions(web / "claves", std::filesystem::perms::owner_read |
+                                                         std::filesystem::perms::owner_write);
+    }
+};
+
+TEST_F(SessionUserTest, ASessionOfARootGatewayRunsAsItsUserWithoutGroupsOrAWayBack) {
+    auto socket = connect(signOn());
+    std::string uid = std::to_string(sessionUser->uid);
+    std::string gid = std::to_string(sessionUser->gid);
+    EXPECT_EQ(exchange(*socket, R"({"type":"resync"})"), "Uid: " + uid + " " + uid + " " + uid + " " + uid +
+                                                             " Gid: " + gid + " " + gid + " " + gid + " " +
+                                                             gid + " Groups: NoNewPrivs: 1 denied");
+}
+
+TEST(SessionUser, ARootGatewayNeedsAnUnprivilegedUserForItsSessions) {
+    if (::geteuid() != 0) {
+        EXPECT_TRUE(host::gateway::chooseSessionUser("nobody").error().text.find("--user") !=
+                    std::string::npos)
+            << "naming a user without root is refused";
+        EXPECT_FALSE(host::gateway::chooseSessionUser("").value().has_value())
+            << "sessions run as the gateway's user";
+        return;
+    }
+    auto missing = host::gateway::chooseSessionUser("no-such-user-zemo");
+    ASSERT_FALSE(missing.ok());
+    EXPECT_NE(missing.error().text.find("no-such-user-zemo"), std::string::npos) << missing.error().text;
+    auto root = host::gateway::chooseSessionUser("root");
+    ASSERT_FALSE(root.ok());
+    EXPECT_NE(root.error().text.find("root"), std::string::npos) << root.error().text;
 }
 
 } // namespace
