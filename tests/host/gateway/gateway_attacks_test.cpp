@@ -9,14 +9,18 @@
 #include "host/gateway/Gateway.h"
 #include "host/gateway/SessionUser.h"
 
+#include <algorithm>
 #include <boost/asio/connect.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
 #include <filesystem>
 #include <fstream>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -57,6 +61,9 @@ protected:
         host = "127.0.0.1:" + std::to_string(gateway->port());
     }
     void TearDown() override {
+        // Nothing was started when the test was skipped before it.
+        if (!gateway)
+            return;
         gateway->io().stop();
         server.join();
         gateway.reset();
@@ -237,15 +244,16 @@ TEST_F(SessionIsolationTest, ASessionHoldsNoDescriptorOfTheGatewayOrOfOtherUsers
 
 namespace {
 
-// A gateway run as root, whose session stand-in answers its first message with who it runs as
-// and whether it could read a file that only root may read, as the password file is kept.
+// A gateway run as root, whose session stand-in answers its first message with its process id and
+// whether it could read a file only root may read, as the password file is kept, and one that
+// everyone may read (so that a refusal is the file's mode, not a folder on the way).
 class SessionUserTest : public GatewayAttacksTest {
 protected:
     SessionUserTest() {
         session = "read -r start <&3; read -r first <&3; "
-                  "{ grep -E '^(Uid|Gid|Groups|NoNewPrivs):' /proc/self/status | tr -s '\\t\\n' '  '; "
-                  "if cat \"$1\" >/dev/null 2>&1; then echo read; else echo denied; fi; } >&3; "
-                  "exec cat <&3 >&3";
+                  "{ printf '%s ' $$; for f in \"$1\" \"$1.publico\"; do "
+                  "if cat \"$f\" >/dev/null 2>&1; then printf 'leido '; else printf 'negado '; fi; done; "
+                  "echo; } >&3; exec cat <&3 >&3";
     }
     void SetUp() override {
         if (::geteuid() != 0)
@@ -253,20 +261,70 @@ protected:
         auto chosen = host::gateway::chooseSessionUser("nobody");
         ASSERT_TRUE(chosen.ok()) << chosen.error().text;
         sessionUser = *chosen;
+        // A supplementary group for the gateway, which its sessions must not keep.
+        savedGroups.resize(static_cast<std::size_t>(std::max(::getgroups(0, nullptr), 0)));
+        ASSERT_GE(::getgroups(static_cast<int>(savedGroups.size()), savedGroups.data()), 0);
+        gid_t const extra = 4;
+        ASSERT_EQ(::setgroups(1, &extra), 0);
+        changedGroups = true;
         GatewayAttacksTest::SetUp();
+        namespace fs = std::filesystem;
         std::ofstream(web / "claves") << "ana:$argon2id$...";
-        std::filesystem::permissions(web / "claves", std::filesystem::perms::owner_read |
-                                                         std::filesystem::perms::owner_write);
+        fs::permissions(web / "claves", fs::perms::owner_read | fs::perms::owner_write);
+        std::ofstream(web / "claves.publico") << "nada";
+        fs::permissions(web, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                 fs::perms::others_read | fs::perms::others_exec);
+        fs::permissions(web / "claves.publico", fs::perms::owner_read | fs::perms::owner_write |
+                                                    fs::perms::group_read | fs::perms::others_read);
     }
+
+    void TearDown() override {
+        GatewayAttacksTest::TearDown();
+        if (changedGroups) {
+            EXPECT_EQ(::setgroups(savedGroups.size(), savedGroups.data()), 0);
+        }
+    }
+
+    // The named fields of /proc/<pid>/status, each with what follows its colon, spaces squeezed.
+    static std::map<std::string, std::string> status(const std::string& pid) {
+        std::ifstream file("/proc/" + pid + "/status");
+        std::map<std::string, std::string> fields;
+        for (std::string line; std::getline(file, line);) {
+            auto colon = line.find(':');
+            if (colon == std::string::npos)
+                continue;
+            std::istringstream values(line.substr(colon + 1));
+            std::string joined;
+            for (std::string value; values >> value;)
+                joined += (joined.empty() ? "" : " ") + value;
+            fields[line.substr(0, colon)] = joined;
+        }
+        return fields;
+    }
+
+    std::vector<gid_t> savedGroups;
+    bool changedGroups = false;
 };
 
 TEST_F(SessionUserTest, ASessionOfARootGatewayRunsAsItsUserWithoutGroupsOrAWayBack) {
     auto socket = connect(signOn());
-    std::string uid = std::to_string(sessionUser->uid);
-    std::string gid = std::to_string(sessionUser->gid);
-    EXPECT_EQ(exchange(*socket, R"({"type":"resync"})"), "Uid: " + uid + " " + uid + " " + uid + " " + uid +
-                                                             " Gid: " + gid + " " + gid + " " + gid + " " +
-                                                             gid + " Groups: NoNewPrivs: 1 denied");
+    std::istringstream answer(exchange(*socket, R"({"type":"resync"})"));
+    std::string pid, secret, open;
+    answer >> pid >> secret >> open;
+    ASSERT_FALSE(pid.empty());
+    auto fields = status(pid);
+    ASSERT_FALSE(fields.empty()) << "no process " << pid;
+    std::string const uid = std::to_string(sessionUser->uid);
+    std::string const gid = std::to_string(sessionUser->gid);
+    // Real, effective, saved and file-system ids alike: nothing of root is left to return to.
+    EXPECT_EQ(fields["Uid"], uid + " " + uid + " " + uid + " " + uid);
+    EXPECT_EQ(fields["Gid"], gid + " " + gid + " " + gid + " " + gid);
+    EXPECT_EQ(fields["Groups"], "") << "root's supplementary groups were kept";
+    EXPECT_EQ(fields["NoNewPrivs"], "1");
+    EXPECT_EQ(fields["CapEff"], "0000000000000000");
+    EXPECT_EQ(fields["CapPrm"], "0000000000000000");
+    EXPECT_EQ(secret, "negado") << "the session read a file only root may read";
+    EXPECT_EQ(open, "leido") << "the session could not read a file open to everyone";
 }
 
 TEST(SessionUser, ARootGatewayNeedsAnUnprivilegedUserForItsSessions) {
