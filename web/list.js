@@ -9,6 +9,7 @@
 import { Move, neighbours, predict } from './listmoves.js';
 import { Key, characterKey, typedCharacter, unitX } from './text.js';
 import { keyAction, menuItems, showMenu } from './listmenu.js';
+import { resolveRows } from './listrows.js';
 
 const align = { L: 'left', R: 'right', C: 'center', D: 'right' };
 
@@ -161,8 +162,10 @@ export class ListView {
     return tr;
   }
 
+  // `changes` names rows the list held by their places (listrows.js); they are resolved in `changes`
+  // itself, which the window then keeps as the control's state too.
   update(changes) {
-    Object.assign(this.state, changes);
+    Object.assign(this.state, resolveRows(this.state, changes));
     if ('format' in changes) this.build();
     else if (!this.pending) this.show(this.serverView());
   }

@@ -36,9 +36,12 @@ void WebDisplay::windowOpened(const platform::ui::Window& window) {
     shown.state = WindowJson::window(window, threadOf(window.queue().get()));
     shown.visible.clear();
     shown.enabled.clear();
+    shown.lists.clear();
     for (const platform::ui::Control& c : window.controls()) {
         shown.visible.push_back(window.visible(c.number));
         shown.enabled.push_back(window.enabled(c.number));
+        if (c.kind == platform::ui::ControlKind::List)
+            shown.lists.emplace(c.number, SentRows(c));
     }
     send({{"type", "open"}, {"window", shown.state}});
 }
@@ -60,7 +63,14 @@ void WebDisplay::windowChanged(const platform::ui::Window& window,
         if (!c)
             continue;
         json entry = {{"number", c->number}};
-        change.properties.forEach([&](ControlProperty p) { WindowJson::member(*c, p, entry); });
+        auto list = found->second.lists.find(c->number);
+        bool const holdsRows = list != found->second.lists.end();
+        change.properties.forEach([&](ControlProperty p) {
+            if (!holdsRows || !SentRows::holdsRows(p))
+                WindowJson::member(*c, p, entry);
+        });
+        if (holdsRows)
+            list->second.send(*c, change.properties, entry);
         reachesOthers =
             reachesOthers || change.properties.has(ControlProperty::Hidden) ||
             change.properties.has(ControlProperty::Disabled) ||
@@ -77,7 +87,7 @@ void WebDisplay::windowChanged(const platform::ui::Window& window,
     message["type"] = "update";
     message["id"] = window.id();
     send(message);
-    keep(window, message, found->second.state);
+    keep(window, message, found->second);
 }
 
 void WebDisplay::addVisibility(const platform::ui::Window& window, Shown& shown, json& controls) {
@@ -103,8 +113,10 @@ void WebDisplay::addVisibility(const platform::ui::Window& window, Shown& shown,
     }
 }
 
-void WebDisplay::keep(const platform::ui::Window& window, json& message, json& state) {
-    // The message is sent: its members move into the kept state rather than being copied.
+void WebDisplay::keep(const platform::ui::Window& window, json& message, Shown& shown) {
+    // The message is sent: its members move into the kept state rather than being copied. A list's
+    // rows are kept by its SentRows, since the message may name them by their places.
+    json& state = shown.state;
     for (auto member = message.begin(); member != message.end(); ++member) {
         if (member.key() == "type" || member.key() == "id" || member.key() == "controls")
             continue;
@@ -119,8 +131,11 @@ void WebDisplay::keep(const platform::ui::Window& window, json& message, json& s
         if (index < 0 || static_cast<std::size_t>(index) >= kept.size())
             continue;
         json& control = kept[static_cast<std::size_t>(index)];
-        for (auto member = change.begin(); member != change.end(); ++member)
-            control[member.key()] = std::move(member.value());
+        bool const list = shown.lists.contains(change["number"].get<int>());
+        for (auto member = change.begin(); member != change.end(); ++member) {
+            if (!list || !SentRows::holdsRows(member.key()))
+                control[member.key()] = std::move(member.value());
+        }
     }
 }
 
@@ -229,8 +244,16 @@ void WebDisplay::dispatch(std::string_view text) {
 }
 
 void WebDisplay::resendAll() {
-    for (const auto& [id, shown] : m_windows)
+    for (auto& [id, shown] : m_windows) {
+        json& controls = shown.state["controls"];
+        for (const auto& [number, rows] : shown.lists) {
+            for (json& control : controls) {
+                if (control["number"] == number)
+                    rows.setAll(control);
+            }
+        }
         send({{"type", "open"}, {"window", shown.state}});
+    }
     for (const auto& [id, box] : m_boxes)
         send({{"type", "box"}, {"box", box.state}});
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/session/SentRows.h"
 #include "platform/ui/Display.h"
 
 #include <chrono>
@@ -80,6 +81,8 @@ private:
         std::shared_ptr<platform::EventQueue> queue;
         // Each control's visibility and whether it takes input, as last sent, by place in the window.
         std::vector<bool> visible, enabled;
+        // The rows each list's browser holds, by control number; `state` keeps its rows as opened.
+        std::map<int, SentRows> lists;
     };
     struct Box {
         nlohmann::json state;
@@ -87,7 +90,7 @@ private:
     };
 
     static void addVisibility(const platform::ui::Window& window, Shown& shown, nlohmann::json& controls);
-    static void keep(const platform::ui::Window& window, nlohmann::json& message, nlohmann::json& state);
+    static void keep(const platform::ui::Window& window, nlohmann::json& message, Shown& shown);
     void resendAll();
     int threadOf(const platform::EventQueue* queue);
     void dispatch(std::string_view message);

@@ -139,7 +139,7 @@ json texts(const std::vector<std::string>& items) {
 }
 
 // A list's rows, each an array of its texts.
-json rowTexts(const std::vector<std::vector<std::string>>& rows) {
+json listRows(const std::vector<std::vector<std::string>>& rows) {
     json out = json::array();
     for (const auto& row : rows)
         out.push_back(texts(row));
@@ -147,6 +147,10 @@ json rowTexts(const std::vector<std::vector<std::string>>& rows) {
 }
 
 } // namespace
+
+json WindowJson::rowTexts(const std::vector<std::string>& row) {
+    return texts(row);
+}
 
 void WindowJson::member(const platform::ui::Control& c, platform::ui::ControlProperty property, json& into) {
     using platform::ui::ControlProperty;
@@ -179,23 +183,23 @@ void WindowJson::member(const platform::ui::Control& c, platform::ui::ControlPro
         return;
     case ControlProperty::Rows:
         if (list)
-            into["rows"] = rowTexts(c.rows);
+            into["rows"] = listRows(c.rows);
         return;
     case ControlProperty::RowsBefore:
         if (list)
-            into["before"] = rowTexts(c.rowsBefore);
+            into["before"] = listRows(c.rowsBefore);
         return;
     case ControlProperty::RowsAfter:
         if (list)
-            into["after"] = rowTexts(c.rowsAfter);
+            into["after"] = listRows(c.rowsAfter);
         return;
     case ControlProperty::FirstRows:
         if (list)
-            into["first"] = rowTexts(c.firstRows);
+            into["first"] = listRows(c.firstRows);
         return;
     case ControlProperty::LastRows:
         if (list)
-            into["last"] = rowTexts(c.lastRows);
+            into["last"] = listRows(c.lastRows);
         return;
     case ControlProperty::ListActions:
         if (list)

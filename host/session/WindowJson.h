@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 namespace platform::ui {
 class Window;
@@ -24,6 +25,8 @@ public:
     static nlohmann::json window(const platform::ui::Window& window, int thread);
     static nlohmann::json control(const platform::ui::Window& window, const platform::ui::Control& control);
     static nlohmann::json messageBox(const platform::ui::MessageBoxRequest& box);
+    // One row of a list: its texts, in column order.
+    static nlohmann::json rowTexts(const std::vector<std::string>& row);
 
     // The name the browser knows a standard action by ("help", "printsetup", ...).
     static const char* actionName(platform::ui::StandardAction action);

@@ -125,10 +125,11 @@ TEST_F(WebDisplayTest, ChangesSendOnlyWhatChanged) {
     window->setNeighbours(number("?Lista"), {rows[1]}, {}, rows, rows);
     ASSERT_EQ(sent.size(), sentBefore + 1);
     json const list = last()["controls"][0];
-    EXPECT_EQ(list["before"], json::parse(R"([["Ñu","1999"]])"));
+    // Rows the browser holds already go as their places among the rows it holds.
+    EXPECT_EQ(list["before"], json::array({1}));
     EXPECT_FALSE(list.contains("after")) << "still empty, so unchanged";
-    EXPECT_EQ(list["first"], list["last"]);
-    EXPECT_EQ(list["first"], json::parse(R"([["A1","2024"],["Ñu","1999"]])"));
+    EXPECT_EQ(list["first"], json::array({0, 1}));
+    EXPECT_EQ(list["last"], json::array({0, 1}));
     window->setNeighbours(number("?Lista"), {rows[1]}, {}, rows, rows);
     EXPECT_EQ(sent.size(), sentBefore + 1);
 
@@ -166,6 +167,90 @@ TEST_F(WebDisplayTest, ANewPageItsHighlightAndNeighboursLeaveInOneMessage) {
     EXPECT_EQ(changed[list]["selected"], 2);
     EXPECT_EQ(changed[list]["after"], json::parse(R"([["A3","2026"]])"));
     EXPECT_EQ(changed[number("?OK")]["text"], "Listo");
+}
+
+// A list's members that hold rows, with each row given by its place replaced by the row the
+// browser held there before the update, as the browser does it.
+void applyRows(json& list, const json& change) {
+    static const char* const members[] = {"rows", "before", "after", "first", "last"};
+    json held = json::array();
+    for (const char* member : members) {
+        for (const json& row : list[member])
+            held.push_back(row);
+    }
+    for (const char* member : members) {
+        if (!change.contains(member))
+            continue;
+        json rows = json::array();
+        for (const json& row : change[member])
+            rows.push_back(row.is_number() ? held.at(row.get<std::size_t>()) : row);
+        list[member] = std::move(rows);
+    }
+}
+
+TEST_F(WebDisplayTest, APageMoveSendsOnlyTheRowsThatCameIntoView) {
+    const int number = this->number("?Lista");
+    using Rows = std::vector<std::vector<std::string>>;
+    auto rowsOf = [](int first, int count) {
+        Rows rows;
+        for (int i = first; i < first + count; ++i)
+            rows.push_back({"A" + std::to_string(i), i % 2 ? "Ñ" : "2024"});
+        for (auto& row : rows)
+            row[1] = platform::utf8ToCp1252(row[1]).value();
+        return rows;
+    };
+    auto inUtf8 = [](const Rows& rows) {
+        json out = json::array();
+        for (const auto& row : rows) {
+            json cells = json::array();
+            for (const std::string& cell : row)
+                cells.push_back(platform::cp1252ToUtf8(cell));
+            out.push_back(std::move(cells));
+        }
+        return out;
+    };
+    json browser = json::parse(sent.front())["window"]["controls"][number - 1];
+    struct Step {
+        const char* what;
+        Rows rows, before, after;
+        std::size_t textsSent; // rows that must travel as texts: those the browser did not hold
+    };
+    const Rows firstPage = rowsOf(1, 3), lastPage = rowsOf(20, 3);
+    const Step steps[] = {
+        {"the first page", firstPage, {}, rowsOf(4, 3), 12},
+        {"PgDn: the page after and the page before were held", rowsOf(4, 3), firstPage, rowsOf(7, 3), 3},
+        {"Down: one row came into view", rowsOf(5, 3), rowsOf(2, 3), rowsOf(8, 3), 1},
+        {"Home: every row was held", firstPage, {}, rowsOf(4, 3), 0},
+        {"End: the last page was held, the rows before it were not", lastPage, rowsOf(17, 3), {}, 3},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        std::size_t const sentBefore = sent.size();
+        {
+            platform::ui::Window::ChangeBatch const together(*window);
+            window->setRows(number, step.rows);
+            window->setNeighbours(number, step.before, step.after, firstPage, lastPage);
+        }
+        ASSERT_EQ(sent.size(), sentBefore + 1);
+        json const change = last()["controls"][0];
+        std::size_t texts = 0;
+        for (const char* member : {"rows", "before", "after", "first", "last"}) {
+            for (const json& row : change.value(member, json::array()))
+                texts += row.is_array() ? 1 : 0;
+        }
+        EXPECT_EQ(texts, step.textsSent) << change.dump();
+        applyRows(browser, change);
+        EXPECT_EQ(browser["rows"], inUtf8(step.rows));
+        EXPECT_EQ(browser["before"], inUtf8(step.before));
+        EXPECT_EQ(browser["after"], inUtf8(step.after));
+        EXPECT_EQ(browser["first"], inUtf8(firstPage));
+        EXPECT_EQ(browser["last"], inUtf8(lastPage));
+    }
+    // A browser that reconnects gets every row in full.
+    display.resync();
+    json const resent = last()["window"]["controls"][number - 1];
+    for (const char* member : {"rows", "before", "after", "first", "last"})
+        EXPECT_EQ(resent[member], browser[member]) << member;
 }
 
 TEST_F(WebDisplayTest, InputBecomesEventsOnTheWindowsQueue) {

@@ -83,6 +83,25 @@ private:
     std::map<std::uint64_t, json> m_held;
 };
 
+// A list's members that hold rows, each row given by its place taken from the rows the list held
+// before the update (visible, before, after, first, last, in that order).
+void applyRows(json& control, json& change) {
+    static const char* const members[] = {"rows", "before", "after", "first", "last"};
+    json held = json::array();
+    for (const char* member : members) {
+        for (const json& row : control.value(member, json::array()))
+            held.push_back(row);
+    }
+    for (const char* member : members) {
+        if (!change.contains(member))
+            continue;
+        for (json& row : change[member]) {
+            if (row.is_number())
+                row = held.at(row.get<std::size_t>());
+        }
+    }
+}
+
 // An update applied the way the browser applies it: window members replace, and each changed control
 // takes the members it names.
 void apply(json& window, const json& update) {
@@ -93,10 +112,11 @@ void apply(json& window, const json& update) {
             window[key] = value;
             continue;
         }
-        for (const json& change : value) {
+        for (json change : value) {
             for (json& control : window["controls"]) {
                 if (control["number"] != change["number"])
                     continue;
+                applyRows(control, change);
                 for (const auto& [member, v] : change.items())
                     control[member] = v;
             }
@@ -225,6 +245,7 @@ TEST_P(PolicyMessages, EachInputToTheBrowseSendsOneUpdateAtMostThenTaken) {
         json message;
         int control;                      // the control whose change is looked for
         std::vector<const char*> members; // members of it the update must name (none: may send none)
+        bool newRowsOnly = false;         // rows go as texts only when they came into view
     };
     const Case cases[] = {
         {"the list focused", {{"type", "focus"}, {"control", list}}, list, {}},
@@ -232,7 +253,8 @@ TEST_P(PolicyMessages, EachInputToTheBrowseSendsOneUpdateAtMostThenTaken) {
         {"PgDn",
          {{"type", "key"}, {"control", list}, {"key", platform::ui::KeyCode::PageDown}},
          list,
-         {"rows", "before", "after"}},
+         {"rows", "before", "after"},
+         true},
         {"Down",
          {{"type", "key"}, {"control", list}, {"key", platform::ui::KeyCode::Down}},
          list,
@@ -265,6 +287,15 @@ TEST_P(PolicyMessages, EachInputToTheBrowseSendsOneUpdateAtMostThenTaken) {
         json const changed = changedMembers(updates[0], c.control);
         for (const char* member : c.members)
             EXPECT_TRUE(changed.contains(member)) << member << " in " << updates[0].dump();
+        if (c.newRowsOnly) {
+            // The new page was the rows after the old one, and the rows before it are the old page.
+            std::size_t texts = 0;
+            for (const char* member : {"rows", "before", "after", "first", "last"}) {
+                for (const json& row : changed.value(member, json::array()))
+                    texts += row.is_array() ? 1 : 0;
+            }
+            EXPECT_LE(texts, control("?BROWSE:1")["rows"].size()) << updates[0].dump();
+        }
     }
     // The broker tab chosen hid the number locator and showed the broker's: the update said so.
     EXPECT_TRUE(control("?POL:NRO_POLIZA")["visible"]);
