@@ -1,8 +1,9 @@
 // zemo_load: many users paging and typing in the policies browse at once, each over its own
 // WebSocket, as a browser would (sign-on, the frame, the menu item, then numbered inputs). For each
-// input it takes the time from sending it to its `taken`, and counts the updates that came before.
-// It speaks only to a gateway on this machine's loopback address; every loop is bounded in count, and
-// the whole run in time (a run still going after five minutes ends the program with an error).
+// input it takes the time from sending it to its `taken`, and counts the updates that came before
+// and their bytes. It speaks only to a gateway on this machine's loopback address; every loop is
+// bounded in count, and the whole run in time (a run still going after five minutes ends the
+// program with an error).
 //
 // Usage: zemo_load PORT SESSIONS INPUTS   (user and password in ZEMO_BENCH_USER, ZEMO_BENCH_PASSWORD)
 // ZEMO_LOAD_ONLY_PAGEDOWN=1 sends only PgDn. With ZEMO_LOAD_GATEWAY set to the gateway's process id it
@@ -29,6 +30,7 @@
 #include <string>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -51,6 +53,7 @@ struct Sample {
     InputKind kind;
     double microseconds;
     int updates;
+    std::size_t updateBytes; // the text of those updates, as received
 };
 
 struct Settings {
@@ -199,9 +202,9 @@ public:
         }
         m_stage = "an input taken";
         auto const start = Clock::now();
-        int const updates = input(std::move(message), m_browse);
+        auto const [updates, bytes] = input(std::move(message), m_browse);
         std::chrono::duration<double, std::micro> const took = Clock::now() - start;
-        return {kind, took.count(), updates};
+        return {kind, took.count(), updates, bytes};
     }
 
     void close() {
@@ -288,23 +291,26 @@ private:
         throw Failure("the window did not open");
     }
 
-    // Sends a numbered input and reads until it is taken; returns how many updates came meanwhile.
-    int input(json message, std::uint64_t window) {
+    // Sends a numbered input and reads until it is taken; returns how many updates came meanwhile
+    // and their size.
+    std::pair<int, std::size_t> input(json message, std::uint64_t window) {
         message["seq"] = ++m_seq;
         send(message);
         int updates = 0;
+        std::size_t bytes = 0;
         for (int i = 0; i < 1000; ++i) {
             json answer = receive();
             const std::string type = answer.value("type", "");
-            if (type == "update" && answer.value("id", std::uint64_t{0}) == window)
+            if (type == "update" && answer.value("id", std::uint64_t{0}) == window) {
                 ++updates;
-            else if (type == "open") {
+                bytes += m_buffer.size();
+            } else if (type == "open") {
                 m_opened.push_back(std::move(answer["window"]));
                 ++openedEarly;
             } else if (type == "refused")
                 throw Failure("refused: " + answer.dump());
             else if (type == "taken" && answer.value("seq", std::uint64_t{0}) == m_seq)
-                return updates;
+                return {updates, bytes};
         }
         throw Failure("no taken for " + message.dump());
     }
@@ -343,19 +349,22 @@ double percentile(std::vector<double> values, double p) {
 void report(const char* name, const std::vector<Sample>& samples, std::optional<InputKind> kind) {
     std::vector<double> times;
     int updates = 0, mostUpdates = 0;
+    std::size_t bytes = 0;
     for (const Sample& s : samples) {
         if (kind && s.kind != *kind)
             continue;
         times.push_back(s.microseconds / 1000.0);
         updates += s.updates;
+        bytes += s.updateBytes;
         mostUpdates = std::max(mostUpdates, s.updates);
     }
     if (times.empty())
         return;
-    std::printf("| %s | %zu | %.2f | %.2f | %.2f | %.2f | %.2f | %d |\n", name, times.size(),
+    double const count = static_cast<double>(times.size());
+    std::printf("| %s | %zu | %.2f | %.2f | %.2f | %.2f | %.2f | %d | %.0f |\n", name, times.size(),
                 percentile(times, 0.5), percentile(times, 0.95), percentile(times, 0.99),
-                *std::max_element(times.begin(), times.end()),
-                static_cast<double>(updates) / static_cast<double>(times.size()), mostUpdates);
+                *std::max_element(times.begin(), times.end()), static_cast<double>(updates) / count,
+                mostUpdates, static_cast<double>(bytes) / count);
 }
 
 } // namespace
@@ -443,8 +452,10 @@ int main(int argc, char** argv) {
     std::printf("%d sessions, %d inputs each, %.1f s in all, %zu errors\n", settings.sessions,
                 settings.inputs, took.count(), errors.size());
     std::printf("windows opened before the input that opened them was taken: %d\n\n", openedEarly.load());
-    std::printf("| input | count | p50 ms | p95 ms | p99 ms | max ms | updates per input | most updates |\n");
-    std::printf("|---|---|---|---|---|---|---|---|\n");
+    std::printf(
+        "| input | count | p50 ms | p95 ms | p99 ms | max ms | updates per input | most updates | update "
+        "bytes per input |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|\n");
     report("all", samples, std::nullopt);
     for (InputKind kind : {InputKind::PageDown, InputKind::PageUp, InputKind::Locator})
         report(kindNames[static_cast<int>(kind)], samples, kind);
