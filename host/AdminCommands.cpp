@@ -201,6 +201,9 @@ int AdminCommands::run() {
     auto opened = GAX40::ProcessStore::open();
     if (!opened)
         return fail(opened.error());
+    // Hashes an older database kept in GAXUSU move to where only the gateway's user reads them.
+    if (auto moved = opened->store().moveHashesOut(); !moved)
+        return fail(moved.error());
     if (auto first = createFirstAdministrator(opened->store(), m_signOn.application); !first)
         return fail(first.error());
     return runOn(opened->store());

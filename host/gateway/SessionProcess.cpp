@@ -2,6 +2,7 @@
 
 #include "host/gateway/SpawnSession.h"
 
+#include <algorithm>
 #include <boost/asio/read_until.hpp>
 #include <boost/asio/write.hpp>
 #include <cerrno>
@@ -56,8 +57,16 @@ platform::Result<std::shared_ptr<SessionProcess>> SessionProcess::start(boost::a
     std::vector<char*> envp;
     for (std::string& e : env)
         envp.push_back(e.data());
+    // An entry given replaces the gateway's own of that name, which never reaches the session: the
+    // gateway's database URL, for one, when the sessions connect with a role of their own.
+    auto given = [&env](std::string_view entry) {
+        std::string_view const name = entry.substr(0, entry.find('=') + 1);
+        return std::any_of(env.begin(), env.end(),
+                           [name](const std::string& e) { return e.starts_with(name); });
+    };
     for (char** e = environ; *e; ++e)
-        envp.push_back(*e);
+        if (!given(*e))
+            envp.push_back(*e);
     envp.push_back(nullptr);
 
     auto pid = spawnSession(argv.data(), envp.data(), fds[1], command.user);

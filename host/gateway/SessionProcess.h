@@ -19,9 +19,9 @@
 namespace host::gateway {
 
 // How the gateway starts a session process: the program and the arguments before "session", the
-// environment entries to add (the database URL travels there, never on the command line, where
-// every user of the machine could read it), and the system user it runs as when the gateway runs
-// as root.
+// environment entries to add, each in place of the gateway's own of that name (the database URL
+// travels there, never on the command line, where every user of the machine could read it), and
+// the system user it runs as when the gateway runs as root.
 struct SessionCommand {
     std::filesystem::path program;
     std::vector<std::string> arguments; // after the program name, ending with the subcommand's options

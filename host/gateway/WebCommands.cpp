@@ -7,6 +7,10 @@
 #include "host/gateway/StoredCredentials.h"
 #include "host/session/SessionCommand.h"
 #include "libs/gax40/ProcessStore.h"
+#include "libs/gax40/SessionRole.h"
+#include "libs/tarv/Library.h"
+#include "platform/core/LogText.h"
+#include "platform/data/Database.h"
 #include "platform/services/INIClass.h"
 
 #include <CLI/CLI.hpp>
@@ -65,6 +69,29 @@ platform::Result<void> WebCommands::sessionsReach(const gateway::SessionUser& us
     return gateway::checkSessionReaches(user, paths);
 }
 
+platform::Result<std::string> WebCommands::sessionDatabase(platform::data::Database& database) const {
+    std::string url = m_sessionDatabase;
+    if (url.empty())
+        if (const char* named = std::getenv("ZEMO_SESSION_DATABASE"); named)
+            url = named;
+    if (database.engine() != platform::data::Engine::Postgres) {
+        if (!url.empty())
+            return platform::makeError(platform::ErrorCategory::InvalidValue,
+                                       "--session-database solo sirve con una base PostgreSQL.");
+        return std::string();
+    }
+    if (url.empty()) {
+        spdlog::warn("gateway: the sessions connect with the gateway's own database role and can read the "
+                     "password hashes; give them a role of their own with --session-database");
+        return m_serveData.url();
+    }
+    auto role = GAX40::prepareSessionRole(database, url);
+    if (!role)
+        return role.error();
+    spdlog::info("gateway: the sessions connect as role {}", platform::printable(role.value()));
+    return url;
+}
+
 WebCommands::WebCommands(CLI::App& app) {
     m_serve =
         app.add_subcommand("serve", "Serve the browser client: sign-on, and one session process per user");
@@ -78,6 +105,9 @@ WebCommands::WebCommands(CLI::App& app) {
     m_serve->add_option("--origin", m_origins,
                         "An origin browsers reach the gateway under through a reverse proxy "
                         "(https://zemo.example.com); may be repeated");
+    m_serve->add_option("--session-database", m_sessionDatabase,
+                        "With PostgreSQL: the URL the sessions connect with, a role of their own that the "
+                        "gateway grants every table but the password hashes (else ZEMO_SESSION_DATABASE)");
     m_serve->add_option("--user", m_sessionUser,
                         "When run as root: the system user session processes run as (default zemo)");
 
@@ -127,9 +157,6 @@ int WebCommands::serve(const std::filesystem::path& module, bool verbose) {
     settings.session.arguments.insert(
         settings.session.arguments.end(),
         {"session", "--data", std::filesystem::absolute(m_serveData.folder).string(), "--channel", "3"});
-    // The URL may hold a password: the environment keeps it off the command line.
-    if (!m_serveData.database.empty())
-        settings.session.environment.push_back("ZEMO_DATABASE=" + m_serveData.database);
     auto sessionUser = gateway::chooseSessionUser(m_sessionUser);
     if (!sessionUser)
         return fail(sessionUser.error().text);
@@ -146,8 +173,16 @@ int WebCommands::serve(const std::filesystem::path& module, bool verbose) {
     auto security = GAX40::ProcessStore::open();
     if (!security)
         return fail(security.error().text);
+    if (auto moved = security->store().moveHashesOut(); !moved)
+        return fail(moved.error().text);
     if (auto first = createFirstAdministrator(security->store(), signOn.application); !first)
         return fail(first.error().text);
+    auto sessionUrl = sessionDatabase(*TARV::database());
+    if (!sessionUrl)
+        return fail(sessionUrl.error().text);
+    // The URL may hold a password: the environment keeps it off the command line.
+    if (!sessionUrl->empty())
+        settings.session.environment.push_back("ZEMO_DATABASE=" + *sessionUrl);
     if (settings.session.user)
         if (auto ready = sessionsReach(*settings.session.user, settings.session.program, module); !ready)
             return fail(ready.error().text);

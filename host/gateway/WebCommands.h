@@ -11,6 +11,10 @@ namespace CLI {
 class App;
 }
 
+namespace platform::data {
+class Database;
+}
+
 namespace host {
 
 // The program's web commands: `zemo serve`, the gateway, and the hidden `zemo session`, the session
@@ -30,6 +34,11 @@ private:
                                          const std::filesystem::path& program,
                                          const std::filesystem::path& module) const;
 
+    // The URL the sessions connect with: on PostgreSQL the session role's, once it is granted what a
+    // session uses and checked to be refused the password hashes, else the gateway's own (with a
+    // warning); nothing on SQLite, whose file the session finds in the data folder.
+    platform::Result<std::string> sessionDatabase(platform::data::Database& database) const;
+
     CLI::App* m_serve = nullptr;
     CLI::App* m_session = nullptr;
     DataOptions m_serveData;
@@ -40,6 +49,7 @@ private:
     std::filesystem::path m_tlsKey;
     std::vector<std::string> m_origins;
     std::string m_sessionUser;
+    std::string m_sessionDatabase;
     int m_channel = 3;
 };
 

@@ -1,6 +1,8 @@
 #include "libs/gax40/SecurityStore.h"
 
 #include "libs/gax40/Password.h"
+#include "libs/gax40/PasswordStore.h"
+#include "libs/gax40/PasswordTable.h"
 #include "libs/gax40/Query.h"
 #include "libs/gax40/Tables.h"
 #include "platform/core/FixedText.h"
@@ -115,7 +117,35 @@ Result<void> SecurityStore::createTables() {
     auto connected = m_database.connection();
     if (!connected)
         return connected.error();
-    return platform::data::createSchema(*connected.value(), Tables::dictionary());
+    if (auto created = platform::data::createSchema(*connected.value(), Tables::dictionary()); !created)
+        return created;
+    if (m_database.engine() == platform::data::Engine::Postgres)
+        return PasswordTable(m_database).create();
+    return {};
+}
+
+Result<void> SecurityStore::moveHashesOut() {
+    auto select = query("SELECT \"NOMBRE\", \"CLAVE\" FROM \"GAXUSU\" WHERE \"CLAVE\" <> ''");
+    if (!select)
+        return select.error();
+    auto found = select->collect([](Query& row) -> Result<std::pair<std::string, std::string>> {
+        auto texts = row.texts(2);
+        if (!texts)
+            return texts.error();
+        return std::pair{texts.value()[0], texts.value()[1]};
+    });
+    if (!found)
+        return found.error();
+    if (found->empty())
+        return {};
+    // Stored first and then cleared: a stop in between leaves each hash in both places, and the
+    // next start clears it.
+    if (auto adopted = PasswordStore::of(m_database)->adopt(found.value()); !adopted)
+        return adopted;
+    auto clear = query("UPDATE \"GAXUSU\" SET \"CLAVE\" = '' WHERE \"CLAVE\" <> ''");
+    if (!clear)
+        return clear.error();
+    return clear->run();
 }
 
 Result<void> SecurityStore::addUser(std::string_view user, std::string_view group,
@@ -131,13 +161,21 @@ Result<void> SecurityStore::addUser(std::string_view user, std::string_view grou
     auto hashed = Password::hash(password, m_cost);
     if (!hashed)
         return hashed.error();
-    auto insert = query("INSERT INTO \"GAXUSU\" (\"NOMBRE\", \"GRUPO\", \"CLAVE\") VALUES (?1, ?2, ?3)");
+    auto insert = query("INSERT INTO \"GAXUSU\" (\"NOMBRE\", \"GRUPO\", \"CLAVE\") VALUES (?1, ?2, '')");
     if (!insert)
         return insert.error();
-    auto ran = insert->bind(1, userName.value()).bind(2, groupName.value()).bind(3, hashed.value()).run();
+    auto ran = insert->bind(1, userName.value()).bind(2, groupName.value()).run();
     if (!ran && ran.error().category == ErrorCategory::DuplicateKey)
         return makeError(ErrorCategory::DuplicateKey, "El usuario " + userName.value() + " ya existe.");
-    return ran;
+    if (!ran)
+        return ran;
+    // The user exists only with a password: without one stored, the row goes again.
+    auto stored = PasswordStore::of(m_database)->setHash(userName.value(), hashed.value());
+    if (!stored) {
+        if (auto remove = query("DELETE FROM \"GAXUSU\" WHERE \"NOMBRE\" = ?1"))
+            (void)remove->bind(1, userName.value()).run();
+    }
+    return stored;
 }
 
 Result<void> SecurityStore::setPassword(std::string_view user, std::string_view password) {
@@ -152,11 +190,7 @@ Result<void> SecurityStore::setPassword(std::string_view user, std::string_view 
     auto hashed = Password::hash(password, m_cost);
     if (!hashed)
         return hashed.error();
-    auto update = query("UPDATE \"GAXUSU\" SET \"CLAVE\" = ?2, \"row_version\" = \"row_version\" + 1 "
-                        "WHERE \"NOMBRE\" = ?1");
-    if (!update)
-        return update.error();
-    return update->bind(1, found.value()->name).bind(2, hashed.value()).run();
+    return PasswordStore::of(m_database)->setHash(found.value()->name, hashed.value());
 }
 
 Result<void> SecurityStore::replaceHash(std::string_view user, std::string_view oldHash,
@@ -164,26 +198,29 @@ Result<void> SecurityStore::replaceHash(std::string_view user, std::string_view 
     auto userName = name(user, userWidth, "el usuario");
     if (!userName)
         return userName.error();
-    auto update = query("UPDATE \"GAXUSU\" SET \"CLAVE\" = ?3, \"row_version\" = \"row_version\" + 1 "
-                        "WHERE \"NOMBRE\" = ?1 AND \"CLAVE\" = ?2");
-    if (!update)
-        return update.error();
-    return update->bind(1, userName.value()).bind(2, oldHash).bind(3, newHash).run();
+    return PasswordStore::of(m_database)->replaceHash(userName.value(), oldHash, newHash);
 }
 
 Result<std::optional<User>> SecurityStore::findUser(std::string_view user) {
     auto userName = name(user, userWidth, "el usuario");
     if (!userName)
         return std::optional<User>{};
-    auto select = query("SELECT \"NOMBRE\", \"GRUPO\", \"CLAVE\" FROM \"GAXUSU\" WHERE \"NOMBRE\" = ?1");
+    auto select = query("SELECT \"NOMBRE\", \"GRUPO\" FROM \"GAXUSU\" WHERE \"NOMBRE\" = ?1");
     if (select)
         select->bind(1, userName.value());
     return readOne(select, [](Query& row) -> Result<User> {
-        auto texts = row.texts(3);
+        auto texts = row.texts(2);
         if (!texts)
             return texts.error();
-        return User{texts.value()[0], texts.value()[1], texts.value()[2]};
+        return User{texts.value()[0], texts.value()[1]};
     });
+}
+
+Result<std::optional<std::string>> SecurityStore::passwordHash(std::string_view user) {
+    auto userName = name(user, userWidth, "el usuario");
+    if (!userName)
+        return std::optional<std::string>{};
+    return PasswordStore::of(m_database)->hashOf(userName.value());
 }
 
 Result<std::vector<User>> SecurityStore::users() {
@@ -194,7 +231,7 @@ Result<std::vector<User>> SecurityStore::users() {
         auto texts = row.texts(2);
         if (!texts)
             return texts.error();
-        return User{texts.value()[0], texts.value()[1], {}};
+        return User{texts.value()[0], texts.value()[1]};
     });
 }
 

@@ -39,7 +39,13 @@ public:
     // Creates the security tables when the database lacks them. Every other call expects them.
     platform::Result<void> createTables();
 
-    // Users. The password is hashed here and only the hash is stored.
+    // Moves the password hashes an older database kept in GAXUSU to the password store, leaving
+    // none behind; a hash the store has already for a user is the newer one and stays. For the
+    // gateway and the administration commands, before they check or set a password.
+    platform::Result<void> moveHashesOut();
+
+    // Users. The password is hashed here and only the hash is stored, in the password store
+    // (PasswordStore.h), never in GAXUSU.
     platform::Result<void> addUser(std::string_view name, std::string_view group, std::string_view password);
     platform::Result<void> setPassword(std::string_view name, std::string_view password);
     // Stores `newHash` for the user in place of `oldHash`, the same password hashed anew at another
@@ -48,6 +54,8 @@ public:
     platform::Result<void> replaceHash(std::string_view name, std::string_view oldHash,
                                        std::string_view newHash);
     platform::Result<std::optional<User>> findUser(std::string_view name);
+    // The user's password hash; nothing for an unknown user or one without a password.
+    platform::Result<std::optional<std::string>> passwordHash(std::string_view name);
     platform::Result<std::vector<User>> users();
     platform::Result<std::int64_t> userCount();
 

@@ -37,20 +37,24 @@ platform::Result<std::optional<User>> checkPassword(SecurityStore& store, std::s
     auto found = store.findUser(user);
     if (!found)
         return found.error();
-    bool const known = found.value().has_value();
-    bool const matches =
-        Password::matches(known ? found.value()->passwordHash : decoyHash(), password) && known;
+    std::optional<std::string> hash;
+    if (found.value()) {
+        auto stored = store.passwordHash(found.value()->name);
+        if (!stored)
+            return stored.error();
+        hash = std::move(stored.value());
+    }
+    // A user without a stored hash is refused like an unknown one, in the same time.
+    bool const matches = Password::matches(hash ? *hash : decoyHash(), password) && hash;
     if (!matches)
         return std::optional<User>{};
     User& matched = *found.value();
-    if (Password::needsRehash(matched.passwordHash)) {
+    if (Password::needsRehash(*hash)) {
         // An older, costlier hash: the password is at hand, so it is hashed again at today's cost.
         auto hashed = Password::hash(password, PasswordCost::Interactive);
-        auto replaced = hashed ? store.replaceHash(matched.name, matched.passwordHash, hashed.value())
+        auto replaced = hashed ? store.replaceHash(matched.name, *hash, hashed.value())
                                : platform::Result<void>(hashed.error());
-        if (replaced)
-            matched.passwordHash = hashed.value();
-        else
+        if (!replaced)
             spdlog::warn("GAX40: the password of \"{}\" could not be hashed again: {}",
                          platform::printable(platform::cp1252ToUtf8(matched.name)), replaced.error().text);
     }

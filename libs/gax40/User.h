@@ -4,11 +4,11 @@
 
 namespace GAX40 {
 
-// A stored user: the name signed on with, the group, and the hash of the password.
+// A stored user: the name signed on with and the group. The password's hash is kept apart, where
+// only the gateway reads it (PasswordStore).
 struct User {
     std::string name;
     std::string group;
-    std::string passwordHash;
 };
 
 } // namespace GAX40

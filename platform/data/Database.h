@@ -33,6 +33,8 @@ public:
     Result<std::shared_ptr<Connection>> connection();
 
     Engine engine() const { return m_engine; }
+    // The file an SQLite database lives in; empty for a database on a server.
+    std::string file() const { return m_engine == Engine::Sqlite ? m_url : std::string(); }
     const Dictionary& dictionary() const { return m_dictionary; }
 
     // Who is writing, for the audit entries of every FileManager write (UTF-8); set once, before

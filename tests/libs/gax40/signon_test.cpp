@@ -61,11 +61,11 @@ TEST_P(SignOn, RightPasswordSetsTheGlobalsAndWrongOnesAreRefused) {
 
 TEST_P(SignOn, StoresOnlyAnArgon2idHash) {
     ASSERT_TRUE(store->addUser("ana", "VEN", "secreto-de-ana").ok());
-    auto user = store->findUser("ana");
-    ASSERT_TRUE(user.ok());
-    ASSERT_TRUE(user.value());
-    EXPECT_EQ(user.value()->passwordHash.rfind("$argon2id$", 0), 0u) << user.value()->passwordHash;
-    EXPECT_EQ(user.value()->passwordHash.find("secreto-de-ana"), std::string::npos);
+    auto hash = store->passwordHash("ana");
+    ASSERT_TRUE(hash.ok());
+    ASSERT_TRUE(hash.value());
+    EXPECT_EQ(hash.value()->rfind("$argon2id$", 0), 0u) << *hash.value();
+    EXPECT_EQ(hash.value()->find("secreto-de-ana"), std::string::npos);
     EXPECT_EQ(store->addUser("luis", "VEN", "").error().category, platform::ErrorCategory::InvalidValue);
 }
 
@@ -82,7 +82,7 @@ TEST_P(SignOn, AFailedAttemptMakesTheNextOneWait) {
 TEST_P(SignOn, AnOlderCostlierHashIsMadeAgainAtTheNextGoodSignOn) {
     GAX40::SecurityStore older(*TARV::database(), GAX40::PasswordCost::Moderate);
     ASSERT_TRUE(older.addUser("ana", "VEN", "secreto-de-ana").ok());
-    auto hashOf = [&] { return store->findUser("ana").value()->passwordHash; };
+    auto hashOf = [&] { return store->passwordHash("ana").value().value_or(""); };
     const std::string moderate = hashOf();
     EXPECT_TRUE(GAX40::Password::needsRehash(moderate));
 
