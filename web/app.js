@@ -5,7 +5,7 @@ import { Downloads } from './downloads.js';
 import { FrameView } from './frame.js';
 import { HelpPanel } from './helppanel.js';
 import { MessageBoxes } from './messagebox.js';
-import { printWindow } from './print.js';
+import { printReport, printWindow } from './print.js';
 
 const reconnectFor = 60000;
 
@@ -14,7 +14,7 @@ class App {
     this.windows = new Map();
     this.boxes = new MessageBoxes((message) => this.send(message));
     this.help = new HelpPanel(this);
-    this.downloads = new Downloads((message) => this.send(message), (text) => this.say(text));
+    this.downloads = new Downloads((message) => this.send(message), (text) => this.say(text), printReport);
     this.desktop = document.getElementById('desktop');
     this.notice = document.getElementById('notice');
     this.z = 10;

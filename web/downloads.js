@@ -1,10 +1,12 @@
-// Files the session sends (a list's export): the parts arrive in `download` messages, each one
-// acknowledged at once so the session sends the next; at `downloadEnd` the parts become one file the
-// browser saves. Esc while a file is coming cancels it.
+// Files the session sends (a list's export) and pages it prints (a report): the parts arrive in
+// `download` messages, each one acknowledged at once so the session sends the next; at `downloadEnd`
+// the parts become one file the browser saves, or, for a page (`print` on its first part), the text
+// handed to `print`. Esc while one is coming cancels it.
 export class Downloads {
-  constructor(send, say) {
+  constructor(send, say, print) {
     this.send = send;
     this.say = say;
+    this.print = print;
     this.active = new Map();
     document.addEventListener('keydown', (event) => {
       if (event.key !== 'Escape' || !this.active.size) return;
@@ -17,7 +19,7 @@ export class Downloads {
   part(message) {
     let file = this.active.get(message.download);
     if (!file) {
-      file = { name: message.name || 'lista.csv', parts: [] };
+      file = { name: message.name || 'lista.csv', print: message.print === true, parts: [] };
       this.active.set(message.download, file);
     }
     file.parts.push(message.data);
@@ -28,6 +30,10 @@ export class Downloads {
     const file = this.active.get(message.download);
     this.active.delete(message.download);
     if (!file || !message.complete) return;
+    if (file.print) {
+      this.print(file.parts.join(''));
+      return;
+    }
     const blob = new Blob(file.parts, { type: 'text/csv;charset=utf-8' });
     const link = document.createElement('a');
     link.href = URL.createObjectURL(blob);

@@ -99,7 +99,7 @@ export class ListView {
     const s = this.state;
     const rows = s.rows || [];
     return {
-      rows, selected: s.selected || 0, tips: s.tips || [],
+      rows, selected: s.selected || 0, tips: s.tips || [], styles: s.styles || [],
       before: neighbours(s.before, rows.length), after: neighbours(s.after, rows.length),
       first: s.first || null, last: s.last || null,
     };
@@ -107,7 +107,7 @@ export class ListView {
 
   show(view) {
     this.shown = view;
-    this.rows(view.rows, view.tips || []);
+    this.rows(view.rows, view.tips || [], view.styles || []);
     this.highlight(view.selected);
   }
 
@@ -128,13 +128,18 @@ export class ListView {
   }
 
   // Draws the rows, reusing the rows and cells already there: only texts that differ change.
-  // A row's tooltip comes with the session's rows; a row shown ahead of them has none yet.
-  rows(rows, tips) {
+  // A row's tooltip and style come with the session's rows; a row shown ahead of them has no
+  // tooltip yet. The style is a class, row-<style> (an expired policy, one expiring soon), which the
+  // tooltip puts in words.
+  rows(rows, tips, styles) {
     const columns = (this.state.format || { columns: [] }).columns;
     rows.forEach((cells, i) => {
       let tr = this.body.children[i];
       if (!tr) tr = this.body.appendChild(this.row(i + 1, columns));
       if (tr.title !== (tips[i] || '')) tr.title = tips[i] || '';
+      const style = styles[i] ? `row-${styles[i]}` : '';
+      for (const drawn of [...tr.classList]) if (drawn.startsWith('row-') && drawn !== style) tr.classList.remove(drawn);
+      if (style) tr.classList.add(style);
       columns.forEach((column, c) => {
         const td = tr.children[c];
         const text = cells[c] ?? '';
@@ -210,8 +215,14 @@ export class ListView {
   move(code, move) {
     if (!this.win.alerted(code)) return;
     const next = move && predict(this.shown, move);
-    // Rows worked out here have no tooltips until the session's own arrive.
-    if (next) this.show(next.rows === this.shown.rows ? next : { ...next, tips: [] });
+    // Rows worked out here have no tooltips until the session's own arrive; those already on screen
+    // keep their style, those coming into view get theirs with the session's rows.
+    if (next && next.rows !== this.shown.rows) {
+      const styled = new Map(this.shown.rows.map((row, i) => [row, this.shown.styles[i] || '']));
+      this.show({ ...next, tips: [], styles: next.rows.map((row) => styled.get(row) || '') });
+    } else if (next) {
+      this.show(next);
+    }
     this.numbered({ type: 'key', control: this.number, key: code });
   }
 

@@ -284,6 +284,7 @@ std::size_t WebDisplay::windowsOpened() const {
 
 class WebDisplay::WebDownload final : public platform::ui::Download {
 public:
+    // An empty `name` makes a page to print rather than a file to save.
     WebDownload(WebDisplay& display, std::uint64_t id, std::uint64_t window, std::string name,
                 std::shared_ptr<DownloadState> state)
         : m_display(display), m_id(id), m_window(window), m_name(std::move(name)), m_state(std::move(state)) {
@@ -299,7 +300,9 @@ public:
                         {"window", m_window},
                         {"part", ++m_sent},
                         {"data", bytes}};
-        if (m_sent == 1)
+        if (m_sent == 1 && m_name.empty())
+            message["print"] = true;
+        else if (m_sent == 1)
             message["name"] = m_name;
         {
             std::lock_guard lock(m_display.m_mutex);
@@ -331,14 +334,23 @@ private:
     bool m_finished = false;
 };
 
-std::unique_ptr<platform::ui::Download> WebDisplay::startDownload(const platform::ui::Window& window,
-                                                                  std::string_view fileName) {
+std::unique_ptr<platform::ui::Download> WebDisplay::startSending(const platform::ui::Window& window,
+                                                                 std::string name) {
     std::lock_guard lock(m_mutex);
     std::uint64_t const id = m_nextDownload++;
     auto state = std::make_shared<DownloadState>();
     m_downloads.emplace(id, state);
-    return std::make_unique<WebDownload>(*this, id, window.id(), platform::cp1252ToUtf8(fileName),
-                                         std::move(state));
+    return std::make_unique<WebDownload>(*this, id, window.id(), std::move(name), std::move(state));
+}
+
+std::unique_ptr<platform::ui::Download> WebDisplay::startDownload(const platform::ui::Window& window,
+                                                                  std::string_view fileName) {
+    std::string name = platform::cp1252ToUtf8(fileName);
+    return startSending(window, name.empty() ? std::string("lista.csv") : std::move(name));
+}
+
+std::unique_ptr<platform::ui::Download> WebDisplay::startPrint(const platform::ui::Window& window) {
+    return startSending(window, std::string());
 }
 
 } // namespace host::session

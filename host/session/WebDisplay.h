@@ -58,6 +58,9 @@ public:
     // browser); `cancelDownload` from the browser stops it.
     std::unique_ptr<platform::ui::Download> startDownload(const platform::ui::Window& window,
                                                           std::string_view fileName) override;
+    // A page to print, sent like a file (`download` messages, the first with `print`); the browser
+    // draws it and opens its print dialog once it is complete.
+    std::unique_ptr<platform::ui::Download> startPrint(const platform::ui::Window& window) override;
 
     // Parts a download sends before it waits for the browser's acknowledgement, and how long it
     // waits for one before it gives the download up.
@@ -65,6 +68,9 @@ public:
     static constexpr std::chrono::seconds acknowledgementWait{60};
 
 private:
+    // A file (`name`, UTF-8) or, with no name, a page to print.
+    std::unique_ptr<platform::ui::Download> startSending(const platform::ui::Window& window,
+                                                         std::string name);
     class WebDownload;
     // What the reader thread and a download's window thread share about one download.
     struct DownloadState {

@@ -213,6 +213,10 @@ void WindowJson::member(const platform::ui::Control& c, platform::ui::ControlPro
         if (list)
             into["tips"] = texts(c.rowTips);
         return;
+    case ControlProperty::RowStyles:
+        if (list)
+            into["styles"] = texts(c.rowStyles);
+        return;
     case ControlProperty::LocatorEntry:
         if (list)
             into["locator"] = c.locatorEntry;

@@ -337,19 +337,25 @@ BrowseClass::Rows BrowseClass::displayRows(const ListQueue& queue) const {
     return rows;
 }
 
+std::vector<std::string> BrowseClass::perRow(std::string (BrowseClass::*of)(const ListQueue&, std::size_t)
+                                                 const) const {
+    std::vector<std::string> said;
+    for (std::size_t row = 0; row < m_queue->size(); ++row) {
+        if (std::string text = (this->*of)(*m_queue, row); !text.empty()) {
+            said.resize(row + 1);
+            said[row] = std::move(text);
+        }
+    }
+    return said;
+}
+
 void BrowseClass::show() {
     Rows rows = displayRows(*m_queue);
     Neighbours around = readNeighbours(rows);
     ui::Window::ChangeBatch const together(model());
     model().setRows(m_listControl, std::move(rows));
-    std::vector<std::string> tips;
-    for (std::size_t row = 0; row < m_queue->size(); ++row) {
-        if (std::string tip = rowTip(*m_queue, row); !tip.empty()) {
-            tips.resize(row + 1);
-            tips[row] = std::move(tip);
-        }
-    }
-    model().setRowTips(m_listControl, std::move(tips));
+    model().setRowTips(m_listControl, perRow(&BrowseClass::rowTip));
+    model().setRowStyles(m_listControl, perRow(&BrowseClass::rowStyle));
     model().setSelected(m_listControl, m_highlight);
     model().setNeighbours(m_listControl, std::move(around.before), std::move(around.after),
                           std::move(around.first), std::move(around.last));
@@ -531,34 +537,44 @@ Level BrowseClass::takeHistory() {
     return refuse(m_listControl);
 }
 
+const ListFormat* BrowseClass::format() const {
+    const ui::Control* list = model().control(m_listControl);
+    return list && list->columns ? &*list->columns : nullptr;
+}
+
+Result<bool>
+BrowseClass::readEveryRow(const std::function<bool(const std::vector<std::vector<std::string>>&)>& take) {
+    if (!m_view || m_sort == 0)
+        return makeError(ErrorCategory::Internal, "La lista no tiene orden.");
+    auto read = m_view->firstPage(exportPageRows);
+    for (;;) {
+        if (!read)
+            return read.error();
+        auto rows = neighbourRows(read);
+        if (!rows || !take(*rows))
+            return false;
+        const data::ViewPage& page = m_view->page();
+        if (!page.more() || page.empty())
+            return true;
+        data::Position const last = page.position(page.size() - 1);
+        read = m_view->pageAfter(last, exportPageRows);
+    }
+}
+
 Level BrowseClass::takeExport() {
     ui::Display* display = model().display();
-    const ui::Control* list = model().control(m_listControl);
-    if (!display || !list || !list->columns || m_sort == 0)
+    const ListFormat* columns = format();
+    if (!display || !columns || m_sort == 0)
         return refuse(m_listControl);
     std::unique_ptr<ui::Download> download =
         display->startDownload(model(), ListExport::fileName(model().caption()));
     if (!download)
         return refuse(m_listControl);
-    ListExport exported(*download, model(), *list->columns);
-    auto read = m_view->firstPage(exportPageRows);
-    for (;;) {
-        if (!read) {
-            exported.finish(false);
-            return m_view->primary().report(read.error());
-        }
-        auto rows = neighbourRows(read);
-        if (!rows || !exported.add(*rows))
-            break;
-        const data::ViewPage& page = m_view->page();
-        if (!page.more() || page.empty()) {
-            exported.finish(true);
-            return Level::Benign;
-        }
-        data::Position const last = page.position(page.size() - 1);
-        read = m_view->pageAfter(last, exportPageRows);
-    }
-    exported.finish(false);
+    ListExport exported(*download, model(), *columns);
+    auto read = readEveryRow([&](const Rows& rows) { return exported.add(rows); });
+    exported.finish(read && read.value());
+    if (!read)
+        return m_view->primary().report(read.error());
     return Level::Benign;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/browse/PopupClass.h"
 #include "platform/core/FieldRef.h"
 #include "platform/core/Level.h"
+#include "platform/core/ListFormat.h"
 #include "platform/core/Requests.h"
 #include "platform/core/Result.h"
 #include "platform/data/TableDef.h"
@@ -12,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -106,6 +108,12 @@ public:
 
     // Rows read per page of an export.
     static constexpr std::size_t exportPageRows = 500;
+    // Reads every row of the list in its order and range, a page of exportPageRows at a time, and
+    // hands each page to `take` as the list shows it, until the rows end (true) or `take` says stop
+    // (false). The visible rows stay as they are. Refused while the list has no order.
+    Result<bool> readEveryRow(const std::function<bool(const std::vector<std::vector<std::string>>&)>& take);
+    // The list's columns, once its window is open; null before.
+    const ListFormat* format() const;
     // Positions the list by `field` (a component of the current order's key), as locators do.
     void locate(FieldRef field);
 
@@ -133,6 +141,8 @@ public:
     virtual std::vector<std::string> displayRow(const ListQueue& queue, std::size_t row) const;
     // The tooltip of a visible row, empty for none (and none by default).
     virtual std::string rowTip(const ListQueue&, std::size_t) const { return {}; }
+    // The style the display draws a row in (Control::rowStyles); empty for none.
+    virtual std::string rowStyle(const ListQueue&, std::size_t) const { return {}; }
 
     Level takeEvent(ui::WindowManager& window, const Event& event) override;
     void reset(ui::WindowManager& window, bool force) override;
@@ -165,6 +175,9 @@ private:
     Level readAround(std::int64_t rowId);
     void fillQueue(ListQueue& queue);
     Rows displayRows(const ListQueue& queue) const;
+    // What `of` says of each visible row, cut after the last row it says something of.
+    std::vector<std::string> perRow(std::string (BrowseClass::*of)(const ListQueue&, std::size_t)
+                                        const) const;
     void show();
     Neighbours readNeighbours(const Rows& visible);
     // The rows of a neighbour page just read, formatted; nothing when the read failed.

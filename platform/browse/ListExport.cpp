@@ -17,14 +17,8 @@ constexpr auto progressEvery = std::chrono::milliseconds(250);
 ListExport::ListExport(ui::Download& download, ui::Window& window, const ListFormat& format)
     : m_download(download), m_window(window), m_columns(format.columns().size()) {
     m_part = csv::byteOrderMark;
-    for (std::size_t i = 0; i < format.columns().size(); ++i) {
-        const ListColumn& column = format.columns()[i];
-        // A column without a header of its own goes by the header of the group over it.
-        std::string header = column.header;
-        if (header.empty() && column.group >= 0)
-            header = format.groups().at(static_cast<std::size_t>(column.group)).header;
-        csv::appendCell(m_part, cp1252ToUtf8(header), i == 0);
-    }
+    for (std::size_t i = 0; i < format.columns().size(); ++i)
+        csv::appendCell(m_part, cp1252ToUtf8(header(format, i)), i == 0);
     m_part += csv::lineEnd;
     m_shown = std::chrono::steady_clock::now();
     showProgress(true);
@@ -70,6 +64,13 @@ void ListExport::showProgress(bool force) {
     m_shown = now;
     m_window.setStatus(1, "Exportando: " + formatNumber(static_cast<double>(m_rows), 0) +
                               " filas... (Esc cancela)");
+}
+
+std::string ListExport::header(const ListFormat& format, std::size_t column) {
+    const ListColumn& shown = format.columns().at(column);
+    if (shown.header.empty() && shown.group >= 0)
+        return format.groups().at(static_cast<std::size_t>(shown.group)).header;
+    return shown.header;
 }
 
 std::string ListExport::fileName(const std::string& caption) {

@@ -35,6 +35,9 @@ public:
     // The file name for a window's list: its caption, without the characters file names may not
     // hold, and ".csv".
     static std::string fileName(const std::string& caption);
+    // The header of column `column` of `format`: its own, or that of the group over it when it has
+    // none (Windows-1252).
+    static std::string header(const ListFormat& format, std::size_t column);
 
     // Bytes gathered before they are handed to the download.
     static constexpr std::size_t partBytes = 64 * 1024;

@@ -55,6 +55,9 @@ struct Control {
     std::optional<ListFormat> columns; // `format` parsed, once the window is open
     std::vector<std::vector<std::string>> rows;
     std::vector<std::string> rowTips; // a tooltip per visible row; empty when the list gives none
+    // A style per visible row for the display to draw it in ("expired", "expiring"); the row's
+    // tooltip says in words what the style shows. Empty when the list gives none.
+    std::vector<std::string> rowStyles;
     // Lists: the rows around the visible ones, so a display can show a move at once and let the
     // window's answer confirm it: up to a page before the first visible row (in list order, so the
     // nearest is last), up to a page after the last (nearest first), and the list's first and last

@@ -47,6 +47,10 @@ public:
     virtual std::unique_ptr<Download> startDownload(const Window&, std::string_view /*fileName*/) {
         return nullptr;
     }
+    // Starts a page for the display's print dialog, which the window's thread then writes
+    // (platform::browse::ListPrint's lines); the display opens the dialog once the page is
+    // complete. A display that cannot print returns nothing.
+    virtual std::unique_ptr<Download> startPrint(const Window&) { return nullptr; }
 
     // Input that the runtime refused, with the reason for the user (Spanish, UTF-8 like every error
     // text).

@@ -207,6 +207,9 @@ void Window::setLocates(int control, int list) {
 void Window::setRowTips(int control, std::vector<std::string> tips) {
     setMember(control, &Control::rowTips, std::move(tips), ControlProperty::RowTips);
 }
+void Window::setRowStyles(int control, std::vector<std::string> styles) {
+    setMember(control, &Control::rowStyles, std::move(styles), ControlProperty::RowStyles);
+}
 void Window::setSelected(int control, int selected) {
     setMember(control, &Control::selected, selected, ControlProperty::Selected);
 }

@@ -103,6 +103,7 @@ public:
     void setRows(int control, std::vector<std::vector<std::string>> rows);
     void setSelected(int control, int selected);
     void setRowTips(int control, std::vector<std::string> tips);
+    void setRowStyles(int control, std::vector<std::string> styles);
     // A list's rows around its visible ones (Control::rowsBefore and the rest); the display hears
     // of them only when one of the four changed.
     void setNeighbours(int control, std::vector<std::vector<std::string>> before,

@@ -27,6 +27,7 @@ enum class ControlProperty : std::uint8_t {
     ListActions,
     Popup,
     RowTips,
+    RowStyles,
     LocatorEntry,
     Locates,
 };

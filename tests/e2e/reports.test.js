@@ -1,6 +1,8 @@
 // The reports in the browser on the demo data: each opens from the "Informes" menu, the expiry
-// report's tabs carry their counts and follow a new date, and a report prints as a page of its own
-// (its caption, date, band and columns, without the window's buttons) through the print dialog.
+// report's tabs carry their counts and follow a new date, a report prints as a page of its own
+// (its caption, date, then every band under its heading with all its rows, a page break between
+// bands, without the window's buttons) through the print dialog, and the policies browse draws an
+// expired policy and one expiring soon in styles of their own, with the tooltip saying which.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -60,20 +62,28 @@ const failed = await run([
       await win.getAttribute('data-window'));
     await win.locator('.list tbody tr').first().waitFor();
   }],
-  ['a report prints as a page of its caption, date, band and columns', async () => {
+  ['a report prints every band with all its rows as a page of its own', async () => {
     const win = page.locator('.window', { has: page.locator('.titlebar', { hasText: 'Vencimientos' }) }).first();
     await page.evaluate(() => { window.print = () => { globalThis.printed = true; }; });
     await win.locator('button[data-name="?Print"]').click();
     await page.waitForFunction(() => globalThis.printed === true);
     const sheet = page.locator('#print-page');
     assert.equal(await sheet.locator('h1').textContent(), 'Vencimientos');
-    assert.deepEqual(await sheet.locator('.print-facts span').allTextContents(), ['Fecha: 01.01.2030', (await tabs(win))[0]]);
-    assert.equal(await sheet.locator('thead th').first().textContent(), 'No. Poliza');
-    assert.ok(await sheet.locator('tbody tr').count() > 0, 'the rows shown are printed');
+    assert.deepEqual(await sheet.locator('.print-facts span').allTextContents(), ['Fecha: 01.01.2030']);
+    const bandTabs = await tabs(win);
+    assert.deepEqual(await sheet.locator('.print-list h2').allTextContents(), bandTabs, 'every band, under its tab\'s text');
+    const sections = sheet.locator('.print-list');
+    for (let band = 0; band < bandTabs.length; ++band) {
+      const count = Number(/\((\d+)\)$/.exec(bandTabs[band])[1]);
+      assert.equal(await sections.nth(band).locator('tbody tr').count(), count, `all the rows of ${bandTabs[band]}`);
+      assert.equal(await sections.nth(band).locator('thead th').first().textContent(), 'No. Poliza');
+    }
     assert.equal(await sheet.locator('button, input').count(), 0, 'no window chrome on the page');
     await page.emulateMedia({ media: 'print' });
     assert.ok(await sheet.isVisible(), 'printed, the page shows');
     assert.ok(!(await page.locator('#desktop').isVisible()), 'and nothing else');
+    assert.equal(await sections.nth(1).evaluate((s) => getComputedStyle(s).breakBefore), 'page', 'a page break between bands');
+    assert.equal(await sections.nth(0).evaluate((s) => getComputedStyle(s).breakBefore), 'auto');
     await page.emulateMedia({ media: 'screen' });
     assert.ok(!(await sheet.isVisible()), 'on screen the page stays out of sight');
     await page.evaluate(() => window.dispatchEvent(new Event('afterprint')));
@@ -96,6 +106,26 @@ const failed = await run([
     await win.locator('.tabs button', { hasText: 'Por Compañia de Seguros' }).click();
     await win.locator('.list[data-name="?LIST"] tbody tr').first().waitFor();
     assert.deepEqual(await headers(win, '?LIST'), ['Compañia de Seguros', 'Razón Social', 'Polizas', 'Equipos', 'Valor Asegurado']);
+    await closeWindow(win);
+  }],
+  ['the policies browse draws expired and soon expiring policies in styles of their own', async () => {
+    await page.mouse.move(1200, 780);
+    await page.keyboard.press('Alt+g');
+    await page.keyboard.press('p');
+    const win = page.locator('.window', { hasText: 'Polizas de Seguros' }).first();
+    await win.locator('.list tbody tr').first().waitFor();
+    const rows = await win.locator('.list').first().locator('tbody tr').evaluateAll((trs) => trs.map((tr) => ({
+      tip: tr.title,
+      classes: [...tr.classList].filter((c) => c.startsWith('row-')),
+      background: getComputedStyle(tr.cells[1]).backgroundColor,
+      highlighted: tr.classList.contains('highlighted'),
+    })));
+    const wanted = (tip) => (tip === 'Póliza vencida' ? ['row-expired'] : /^Vence /.test(tip) ? ['row-expiring'] : []);
+    for (const row of rows) assert.deepEqual(row.classes, wanted(row.tip), `a row whose tooltip says "${row.tip}"`);
+    const plain = rows.find((r) => !r.classes.length && !r.highlighted);
+    const expired = rows.find((r) => r.classes[0] === 'row-expired' && !r.highlighted);
+    assert.ok(expired, 'the demo data has expired policies on the first page');
+    if (plain) assert.notEqual(expired.background, plain.background, 'the style is drawn');
     await closeWindow(win);
   }],
 ]);

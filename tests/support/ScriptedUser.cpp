@@ -193,6 +193,14 @@ std::unique_ptr<platform::ui::Download> ScriptedUser::startDownload(const platfo
     return std::make_unique<Receiver>(*this, std::move(view));
 }
 
+std::unique_ptr<platform::ui::Download> ScriptedUser::startPrint(const platform::ui::Window&) {
+    auto view = std::make_shared<DownloadView>();
+    view->print = true;
+    std::lock_guard lock(m_mutex);
+    m_downloads.push_back(view);
+    return std::make_unique<Receiver>(*this, std::move(view));
+}
+
 std::vector<ScriptedUser::DownloadView> ScriptedUser::takeDownloads() {
     std::lock_guard lock(m_mutex);
     std::vector<DownloadView> taken;
@@ -250,6 +258,7 @@ void ScriptedUser::snapshot(const platform::ui::Window& window) {
         c.message = cp1252ToUtf8(control.message);
         for (const std::string& tip : control.rowTips)
             c.rowTips.push_back(cp1252ToUtf8(tip));
+        c.rowStyles = control.rowStyles;
         c.hidden = control.hidden;
         c.disabled = control.disabled;
         c.readOnly = control.readOnly;

@@ -53,6 +53,7 @@ public:
     void standardAction(const platform::ui::Window& window, platform::ui::StandardAction action) override;
     std::unique_ptr<platform::ui::Download> startDownload(const platform::ui::Window& window,
                                                           std::string_view fileName) override;
+    std::unique_ptr<platform::ui::Download> startPrint(const platform::ui::Window& window) override;
     void inputRefused(std::uint64_t window, int control, std::string_view reason) override;
     void inputTaken(std::uint64_t window, std::uint64_t input) override;
 
@@ -62,9 +63,11 @@ public:
     // The standard items the runtime asked the display to carry out, oldest first.
     std::vector<platform::ui::StandardAction> takeStandardActions();
 
-    // A file a window handed over: its name (UTF-8), the bytes received and how it ended.
+    // A file a window handed over, or a page it printed: its name (UTF-8; empty for a page), the
+    // bytes received and how it ended.
     struct DownloadView {
         std::string name;
+        bool print = false;
         std::string bytes;
         std::size_t size = 0; // bytes received, kept or not
         std::size_t parts = 0;

@@ -28,6 +28,7 @@ struct ControlView {
     bool enabled = false; // neither it nor a container disabled
     std::vector<std::vector<std::string>> rows;
     std::vector<std::string> rowTips;
+    std::vector<std::string> rowStyles;
     // A list's rows around the visible ones, as the window publishes them.
     std::vector<std::vector<std::string>> rowsBefore, rowsAfter, firstRows, lastRows;
     int selected = 0; // highlighted row (from 1) of a list; chosen tab's number of a sheet

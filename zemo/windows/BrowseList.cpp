@@ -117,33 +117,46 @@ std::vector<std::string> BrowseList::displayRow(const platform::browse::ListQueu
 
 namespace {
 
-// What the row of a policy expiring on `expiry` says of it today: expired, or expiring within 30
-// days (screen texts are Windows-1252).
-std::string expiryMarkOf(platform::StoredDate expiry) {
+// How the row of a policy expiring on `expiry` is marked today: expired, or expiring within 30
+// days; the display draws the style and the tooltip says it in words (screen texts are
+// Windows-1252).
+struct ExpiryMark {
+    std::string style;
+    std::string tip;
+};
+
+ExpiryMark expiryMarkOf(platform::StoredDate expiry) {
     platform::StoredDate const today = platform::today();
     BandOf const band = expiryBand(expiry, today);
     if (!band.found || (band.band != ExpiryBand::Expired && band.band != ExpiryBand::Within30))
         return {};
     if (band.band == ExpiryBand::Expired)
-        return "P\xF3liza vencida";
+        return {"expired", "P\xF3liza vencida"};
     platform::DayCount const left = platform::toDayCount(expiry) - platform::toDayCount(today);
     if (left == 0)
-        return "Vence hoy";
-    return "Vence en " + std::to_string(left) +
-           (left == 1 ? " d\xED"
-                        "a"
-                      : " d\xED"
-                        "as");
+        return {"expiring", "Vence hoy"};
+    return {"expiring", "Vence en " + std::to_string(left) +
+                            (left == 1 ? " d\xED"
+                                         "a"
+                                       : " d\xED"
+                                         "as")};
+}
+
+ExpiryMark expiryMarkAt(const platform::browse::ListQueue& queue, std::size_t row, std::size_t value) {
+    platform::StoredDate expiry;
+    std::memcpy(&expiry, queue.value(row, value).address, sizeof expiry);
+    return expiryMarkOf(expiry);
 }
 
 } // namespace
 
+std::string BrowseList::rowStyle(const platform::browse::ListQueue& queue, std::size_t row) const {
+    return m_setup.expiryMark ? expiryMarkAt(queue, row, *m_setup.expiryMark).style : std::string();
+}
+
 std::string BrowseList::rowTip(const platform::browse::ListQueue& queue, std::size_t row) const {
-    if (m_setup.expiryMark) {
-        platform::StoredDate expiry;
-        std::memcpy(&expiry, queue.value(row, *m_setup.expiryMark).address, sizeof expiry);
-        return expiryMarkOf(expiry);
-    }
+    if (m_setup.expiryMark)
+        return expiryMarkAt(queue, row, *m_setup.expiryMark).tip;
     if (!m_setup.location)
         return {};
     std::string_view location = queue.value(row, m_setup.location->value).text();

@@ -27,6 +27,7 @@ public:
     std::vector<std::string> displayRow(const platform::browse::ListQueue& queue,
                                         std::size_t row) const override;
     std::string rowTip(const platform::browse::ListQueue& queue, std::size_t row) const override;
+    std::string rowStyle(const platform::browse::ListQueue& queue, std::size_t row) const override;
 
     // Offers the record of changes of the highlighted row, shown by `history`.
     void offerHistoryThrough(void (*history)(std::string_view, std::int64_t, std::string_view));

@@ -96,7 +96,7 @@ struct ListSetup {
     std::optional<DaysLeftColumn> daysLeft = std::nullopt;
     std::optional<LocationColumns> location = std::nullopt;
     // The row value holding a policy's expiry date: the row of an expired policy, or of one expiring
-    // within 30 days, says so in its tooltip.
+    // within 30 days, is drawn in a style of its own and says so in its tooltip.
     std::optional<std::size_t> expiryMark = std::nullopt;
 };
 

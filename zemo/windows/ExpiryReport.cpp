@@ -63,6 +63,18 @@ ExpiryBand ExpiryReport::chosenBand() const {
     return ExpiryBand::Expired;
 }
 
+std::vector<ReportWindow::PrintBand> ExpiryReport::printBands() {
+    std::vector<PrintBand> bands;
+    for (std::size_t band = 0; band < expiryBands.size(); ++band) {
+        const platform::ui::Control* tab = window().control(number(bandTabs[band].tab));
+        bands.push_back({0, tab ? tab->text : std::string(bandTabs[band].text), [band] {
+                             ReportDates& dates = reportDates();
+                             dates.band = bandDates(expiryBands[band], dates.date);
+                         }});
+    }
+    return bands;
+}
+
 void ExpiryReport::dateChanged() {
     m_countsDue = true;
 }

@@ -21,6 +21,8 @@ public:
 
 protected:
     void dateChanged() override;
+    // Every band, each under its tab's text with its count.
+    std::vector<PrintBand> printBands() override;
 
 private:
     // The band of the chosen tab.

@@ -482,4 +482,27 @@ TEST_F(WebDisplayTest, ADownloadWaitsForTheBrowserAndStopsWhenItCancels) {
     EXPECT_EQ(end["complete"], false);
 }
 
+TEST_F(WebDisplayTest, APageToPrintGoesLikeAFileMarkedForPrinting) {
+    auto page = display.startPrint(*window);
+    ASSERT_TRUE(page);
+    std::size_t const before = sent.size();
+    ASSERT_TRUE(page->write("{\"title\":\"Vencimientos\",\"facts\":[]}\n"));
+    ASSERT_TRUE(page->write("[\"P-1\"]\n"));
+    page->finish(true);
+    ASSERT_EQ(sent.size(), before + 3);
+    json const first = json::parse(sent[before]);
+    EXPECT_EQ(first["type"], "download");
+    EXPECT_EQ(first["print"], true);
+    EXPECT_FALSE(first.contains("name")) << "a page is no file to save";
+    EXPECT_FALSE(json::parse(sent[before + 1]).contains("print")) << "only the first part says so";
+    EXPECT_EQ(last(), (json{{"type", "downloadEnd"},
+                            {"download", first["download"]},
+                            {"window", window->id()},
+                            {"complete", true}}));
+    auto file = display.startDownload(*window, "lista.csv");
+    ASSERT_TRUE(file->write("a\r\n"));
+    EXPECT_FALSE(last().contains("print")) << "a file to save is not printed";
+    file->finish(false);
+}
+
 } // namespace

@@ -105,13 +105,18 @@ TEST_P(ExpiryQueryTest, RunForSelectionItHandsBackTheChosenPolicy) {
 
 using ExpiryMarksTest = QueryTest;
 
-TEST_P(ExpiryMarksTest, AnExpiredPolicyAndOneExpiringWithin30DaysSaySoInTheirRowsTooltip) {
-    // Days from today, and what the row says.
+TEST_P(ExpiryMarksTest, AnExpiredPolicyAndOneExpiringWithin30DaysAreDrawnMarkedAndSaySoInTheirTooltip) {
+    // Days from today, the style the row is drawn in and what its tooltip says.
     struct Case {
         int days;
+        const char* style;
         const char* tip;
-    } const cases[] = {{-1, "Póliza vencida"},   {0, "Vence hoy"}, {1, "Vence en 1 día"},
-                       {30, "Vence en 30 días"}, {31, ""},         {-400, "Póliza vencida"}};
+    } const cases[] = {{-1, "expired", "Póliza vencida"},
+                       {0, "expiring", "Vence hoy"},
+                       {1, "expiring", "Vence en 1 día"},
+                       {30, "expiring", "Vence en 30 días"},
+                       {31, "", ""},
+                       {-400, "expired", "Póliza vencida"}};
     char number[8];
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         platform::StoredDate const expiry =
@@ -128,6 +133,7 @@ TEST_P(ExpiryMarksTest, AnExpiredPolicyAndOneExpiringWithin30DaysSaySoInTheirRow
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(cases[i].days);
         EXPECT_EQ(i < policies.rowTips.size() ? policies.rowTips[i] : std::string(), cases[i].tip);
+        EXPECT_EQ(i < policies.rowStyles.size() ? policies.rowStyles[i] : std::string(), cases[i].style);
     }
     run.press("?Close");
     run.finish();

@@ -28,6 +28,9 @@
 #include "zemo/windows/CoverageReports.h"
 #include "zemo/windows/ExpiryReport.h"
 
+#include <nlohmann/json.hpp>
+#include <sstream>
+
 using namespace platform;
 using test_support::ScriptedRun;
 using test_support::WindowView;
@@ -236,6 +239,124 @@ TEST_P(ReportTest, InsuredValueTotalsThePoliciesInForceAndEachCompany) {
         << "P-HOY has expired and P-FUTURA has started";
     run.press("?Close");
     EXPECT_EQ(run.finish(), Response::Cancelled);
+}
+
+// A printed report as the display receives it: its title and facts, then each band's heading,
+// column headers and rows.
+struct PrintedBand {
+    std::string heading;
+    Texts headers;
+    Rows rows;
+    friend bool operator==(const PrintedBand&, const PrintedBand&) = default;
+};
+struct Printed {
+    std::string title;
+    Texts facts;
+    std::vector<PrintedBand> bands;
+};
+
+Printed readPrinted(const std::string& bytes) {
+    Printed printed;
+    std::istringstream lines(bytes);
+    for (std::string line; std::getline(lines, line);) {
+        auto const item = nlohmann::json::parse(line);
+        if (item.is_array()) {
+            EXPECT_FALSE(printed.bands.empty()) << "a row before any band";
+            if (!printed.bands.empty())
+                printed.bands.back().rows.push_back(item.get<Texts>());
+        } else if (item.contains("title")) {
+            printed.title = item.at("title").get<std::string>();
+            printed.facts = item.at("facts").get<Texts>();
+        } else {
+            PrintedBand band{item.at("band").get<std::string>(), {}, {}};
+            for (const auto& column : item.at("columns"))
+                band.headers.push_back(column.at("header").get<std::string>());
+            printed.bands.push_back(std::move(band));
+        }
+    }
+    return printed;
+}
+
+// The first column of each band's rows, under each band's heading.
+std::vector<std::pair<std::string, Texts>> firstColumns(const Printed& printed) {
+    std::vector<std::pair<std::string, Texts>> result;
+    for (const PrintedBand& band : printed.bands) {
+        Texts first;
+        for (const auto& row : band.rows)
+            first.push_back(row.at(0));
+        result.emplace_back(band.heading, first);
+    }
+    return result;
+}
+
+TEST_P(ReportTest, PrintingSendsEveryBandWithEveryRowAndLeavesTheChosenBandOnScreen) {
+    // More policies expiring in 61 to 90 days than a screen of the list holds.
+    Texts batch;
+    for (int i = 0; i < 40; ++i) {
+        batch.push_back("P-LOTE-" + std::string(i < 10 ? "0" : "") + std::to_string(i));
+        addPolicy(batch.back(), "2026-01-01", "2026-08-20", "TER-C");
+    }
+    Texts late = batch;
+    late.push_back("P-90");
+
+    ScriptedRun run = startExpiries();
+    run.type("?REP:FECHA", "15.06.2026");
+    run.chooseTab("?TAB2");
+    Rows const onScreen = run.top().control("?BROWSE:1").rows;
+    run.chooseTab("?TAB4");
+    ASSERT_LT(run.top().control("?BROWSE:1").rows.size(), late.size()) << "the band is longer than a screen";
+    run.chooseTab("?TAB2");
+    user.takeDownloads();
+    run.press("?Print");
+    auto downloads = user.takeDownloads();
+    ASSERT_EQ(downloads.size(), 1u);
+    EXPECT_TRUE(downloads[0].print && downloads[0].finished && downloads[0].complete);
+    Printed printed = readPrinted(downloads[0].bytes);
+    EXPECT_EQ(printed.title, "Vencimientos");
+    EXPECT_EQ(printed.facts, Texts{"Fecha: 15.06.2026"});
+    EXPECT_EQ(firstColumns(printed),
+              (std::vector<std::pair<std::string, Texts>>{{"Vencidas (1)", {"P-VENCIDA"}},
+                                                          {"Hasta 30 días (2)", {"P-HOY", "P-30"}},
+                                                          {"31 a 60 días (1)", {"P-31"}},
+                                                          {"61 a 90 días (41)", late}}));
+    ASSERT_EQ(printed.bands.size(), 4u);
+    EXPECT_EQ(printed.bands[0].headers,
+              (Texts{"No. Poliza", "Fecha de Vencimiento", "Días", "Corredor de Seguros",
+                     "Compañia de Seguros", "Tipo de Poliza", "Equipos", "Valor Asegurado"}));
+    EXPECT_EQ(printed.bands[1].rows, onScreen) << "each row as the list shows it";
+    EXPECT_EQ(run.top().control("?BROWSE:1").rows, onScreen) << "the band on screen stays";
+    EXPECT_EQ(run.top().control("?TAB2").text, "Hasta 30 días (2)");
+    run.press("?Close");
+    EXPECT_EQ(run.finish(), Response::Cancelled);
+
+    // A report of two lists prints each under the tab that holds it; one of one list, without one.
+    ScriptedRun insured = startInsuredValue();
+    insured.type("?REP:FECHA", "15.06.2026");
+    insured.press("?Print");
+    downloads = user.takeDownloads();
+    ASSERT_EQ(downloads.size(), 1u);
+    printed = readPrinted(downloads[0].bytes);
+    EXPECT_EQ(printed.title, "Valor Asegurado");
+    Texts inForce{"P-30", "P-31", "P-90", "P-HOY", "P-LEJANA"};
+    inForce.insert(inForce.end(), batch.begin(), batch.end());
+    EXPECT_EQ(firstColumns(printed),
+              (std::vector<std::pair<std::string, Texts>>{{"Por Poliza", inForce},
+                                                          {"Por Compañia de Seguros", {"A", "B", "C"}}}));
+    ASSERT_EQ(printed.bands.size(), 2u);
+    EXPECT_EQ(printed.bands[1].rows.at(2), (Texts{"C", "Gamma Seguros", "40", "0", "0,00"}));
+    insured.press("?Close");
+    insured.finish();
+
+    ScriptedRun uncovered = startUncovered();
+    uncovered.type("?REP:FECHA", "15.06.2026");
+    uncovered.press("?Print");
+    downloads = user.takeDownloads();
+    ASSERT_EQ(downloads.size(), 1u);
+    EXPECT_EQ(firstColumns(readPrinted(downloads[0].bytes)),
+              (std::vector<std::pair<std::string, Texts>>{
+                  {"", {"M-EXP", "M-FUTURA", "M-HUERFANA", "M-NUMERO-LARGO-1", "M-SOLA"}}}));
+    uncovered.press("?Close");
+    uncovered.finish();
 }
 
 TEST_P(ReportTest, AUserWithoutTheReportsRightNeverSeesIt) {
