@@ -14,12 +14,14 @@
 #include "zemo/data/ReportDates.h"
 #include "zemo/data/ReportViews.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -40,6 +42,9 @@ struct Report {
     std::size_t view = 0;
     ZEMO::ExpiryBand band = ZEMO::ExpiryBand::Within30;
     std::vector<std::size_t> keyColumns;
+    // A table of the list whose size does not grow with the policies (the companies), which the
+    // planner may read whole and sort instead of walking its key: a page's cost stays put.
+    const char* fixedSize = nullptr;
 };
 
 const Report reports[] = {
@@ -63,7 +68,8 @@ const Report reports[] = {
      Keys::CSG::CSGLLAVE,
      1,
      ZEMO::ExpiryBand::Within30,
-     {0}},
+     {0},
+     "CSG"},
 };
 
 // A date in the middle of the generated policies' years.
@@ -129,6 +135,27 @@ bool scansOrSorts(const std::string& line) {
     return line.find("SCAN ") != std::string::npos && line.find(" USING ") == std::string::npos;
 }
 
+// The first plan line that reads a table whole or sorts, or nothing. A PostgreSQL plan may read
+// `fixedSize` whole (a sequential scan of it, or a sort whose input is that scan).
+std::optional<std::string> wrongStep(const std::vector<std::string>& plan, const char* fixedSize) {
+    auto scansFixed = [fixedSize](const std::string& line) {
+        return fixedSize && line.find("Seq Scan on \"" + std::string(fixedSize) + "\"") != std::string::npos;
+    };
+    for (std::size_t i = 0; i < plan.size(); ++i) {
+        const std::string& line = plan[i];
+        if (!scansOrSorts(line) || scansFixed(line) || line.find("Sort Key") != std::string::npos ||
+            line.find("Sort Method") != std::string::npos)
+            continue;
+        std::size_t input = i + 1;
+        while (input < plan.size() && plan[input].find("Sort Key") != std::string::npos)
+            ++input;
+        if (line.find("->  Sort") != std::string::npos && input < plan.size() && scansFixed(plan[input]))
+            continue;
+        return line;
+    }
+    return std::nullopt;
+}
+
 void reportBenchmarks(const Engine& engine, std::size_t policies) {
     const std::string prefix = engine.name + "/" + std::to_string(policies) + "/reports/";
     for (const Report& report : reports) {
@@ -175,16 +202,18 @@ void reportBenchmarks(const Engine& engine, std::size_t policies) {
                 std::vector<std::string> plan;
                 for (auto _ : state)
                     plan = floor->plan(statement.parameters);
-                for (const std::string& line : plan) {
-                    if (scansOrSorts(line)) {
-                        std::fprintf(stderr, "%s\n", statement.text.c_str());
-                        for (const std::string& step : plan)
-                            std::fprintf(stderr, "  %s\n", step.c_str());
-                        state.SkipWithError(("the plan reads a table whole or sorts: " + line).c_str());
-                        return;
-                    }
+                if (auto wrong = wrongStep(plan, report.fixedSize)) {
+                    std::fprintf(stderr, "%s\n", statement.text.c_str());
+                    for (const std::string& step : plan)
+                        std::fprintf(stderr, "  %s\n", step.c_str());
+                    state.SkipWithError(("the plan reads a table whole or sorts: " + *wrong).c_str());
+                    return;
                 }
-                state.SetLabel(std::to_string(plan.size()) + " steps, index only");
+                bool const fixedWhole = std::any_of(plan.begin(), plan.end(), [](const std::string& line) {
+                    return line.find("Seq Scan") != std::string::npos;
+                });
+                state.SetLabel(std::to_string(plan.size()) + " steps, index only" +
+                               (fixedWhole ? std::string(" but ") + report.fixedSize + " read whole" : ""));
             });
         }
     }
