@@ -1,7 +1,7 @@
 // The reports' pages: the first page and the page after it of each report, through the ViewManager
 // ("view") and as the same statement through the engine's C API alone ("floor"), and each
 // statement's plan ("plan"), which must not read POL or PMQ whole: no table scan and no sort, only
-// index searches and walks along the order's key.
+// index searches and walks along the order's key. ZEMO_BENCH_PLANS=1 prints every plan checked.
 
 #include "BenchDatabases.h"
 #include "Floor.h"
@@ -22,6 +22,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -202,10 +203,16 @@ void reportBenchmarks(const Engine& engine, std::size_t policies) {
                 std::vector<std::string> plan;
                 for (auto _ : state)
                     plan = floor->plan(statement.parameters);
-                if (auto wrong = wrongStep(plan, report.fixedSize)) {
-                    std::fprintf(stderr, "%s\n", statement.text.c_str());
+                auto wrong = wrongStep(plan, report.fixedSize);
+                // The benchmark runs this more than once; a plan is printed the first time.
+                static std::set<std::string> printed;
+                const char* show = std::getenv("ZEMO_BENCH_PLANS");
+                if ((wrong || (show && *show)) && printed.insert(name).second) {
+                    std::fprintf(stderr, "%s\n%s\n", name.c_str(), statement.text.c_str());
                     for (const std::string& step : plan)
                         std::fprintf(stderr, "  %s\n", step.c_str());
+                }
+                if (wrong) {
                     state.SkipWithError(("the plan reads a table whole or sorts: " + *wrong).c_str());
                     return;
                 }
