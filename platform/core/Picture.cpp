@@ -131,6 +131,10 @@ Result<void> Picture::parseTextEntry(std::string_view entry, FieldRef const& fie
                          quoted(entry) + " tiene " + std::to_string(entry.size()) +
                              " caracteres y aquí caben " + std::to_string(limit) + " como máximo.");
     }
+    // A field ends at its first zero byte: what came after it would be lost without a word.
+    if (entry.find('\0') != std::string_view::npos)
+        return makeError(ErrorCategory::InvalidValue,
+                         "El texto contiene un carácter nulo que no se puede guardar.");
     field.setText(entry);
     return {};
 }

@@ -200,6 +200,17 @@ TEST(Picture, EntriesRoundTripOrAreRefusedLeavingTheFieldUnchanged) {
     }
 }
 
+TEST(Picture, TextEntryWithAZeroByteIsRefusedNotCut) {
+    Record record;
+    copyToField(record.text, "sin cambio");
+    FieldRef const field = record.field(FieldType::Text);
+    std::string const entry("Pa\0so", 5);
+    auto const result = picture("@s8").parseEntry(entry, field);
+    ASSERT_FALSE(result.ok());
+    EXPECT_NE(result.error().text.find("carácter nulo"), std::string::npos) << result.error().text;
+    EXPECT_EQ(field.text(), "sin cambio");
+}
+
 TEST(Picture, TwoDigitYearsAndTheFieldsOwnLimit) {
     Record record;
     ASSERT_TRUE(picture("@d5.").parseEntry("31.12.68", record.field(FieldType::Date)).ok());
