@@ -49,25 +49,34 @@ FileRead readFile(std::filesystem::path const& file) {
 }
 
 // The number of the first line that is neither blank, a comment, a section nor a key, or 0 when the
-// whole text reads as a settings file. Any zero byte marks the file as damaged.
+// whole text reads as a settings file. Any zero byte marks the file as damaged. A lone carriage
+// return ends a line too, as the settings reader takes it. A line that opens a section must close it
+// at its end: the reader would otherwise file the keys that follow under a name spanning lines,
+// which saving then writes as a file that no longer reads. So must a byte order mark stay at the
+// very start: one more, which the reader would take as part of a name, is damage.
 std::size_t firstBadLine(std::string_view text) {
-    if (text.starts_with("\xEF\xBB\xBF"))
-        text.remove_prefix(3);
+    constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+    if (text.starts_with(byteOrderMark))
+        text.remove_prefix(byteOrderMark.size());
     std::size_t number = 0;
     while (!text.empty()) {
         ++number;
-        std::size_t const end = std::min(text.find('\n'), text.size());
+        std::size_t const end = std::min(text.find_first_of("\r\n"), text.size());
         std::string_view line = text.substr(0, end);
-        text.remove_prefix(std::min(end + 1, text.size()));
+        bool const crlf = text.substr(end).starts_with("\r\n");
+        text.remove_prefix(std::min(end + (crlf ? 2 : 1), text.size()));
         if (line.find('\0') != std::string_view::npos)
             return number;
-        std::size_t const first = line.find_first_not_of(" \t\r");
+        std::size_t const first = line.find_first_not_of(" \t");
         if (first == std::string_view::npos)
             continue;
-        line = line.substr(first, line.find_last_not_of(" \t\r") - first + 1);
-        bool const fine = line.front() == ';' || line.front() == '#' ||
-                          (line.front() == '[' && line.back() == ']') ||
-                          (line.front() != '=' && line.find('=') != std::string_view::npos);
+        line = line.substr(first, line.find_last_not_of(" \t") - first + 1);
+        if (line.starts_with(byteOrderMark))
+            return number;
+        bool const fine =
+            line.front() == ';' || line.front() == '#' ||
+            (line.front() == '[' && line.find(']') == line.size() - 1) ||
+            (line.front() != '[' && line.front() != '=' && line.find('=') != std::string_view::npos);
         if (!fine)
             return number;
     }

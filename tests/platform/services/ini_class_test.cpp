@@ -91,6 +91,10 @@ TEST_F(INIClassTest, DamagedFileIsReportedAndReplaced) {
         std::string("[qel010]\nX=1\n\0\0\0\x01\x02", 16), // binary data
         "[qel010]\nX=1\nsin sentido\n",                   // a line that is no setting
         "[qel010\nX=1\n",                                 // an unclosed section
+        "[qel010=1\nX=1\n",                               // an unclosed section holding "="
+        "[qel\r010]\nX=1\n",                              // a section broken by a carriage return
+        "[qel010]X=1\n",                                  // a key on the section's line
+        "\xEF\xBB\xBF\xEF\xBB\xBF[qel010]\nX=1\n",        // a second byte order mark
     };
     for (auto const& text : damaged) {
         write(text);
