@@ -1,16 +1,14 @@
 #pragma once
 
+#include "host/gateway/BrowserMessage.h"
 #include "host/gateway/BrowserSession.h"
 #include "host/gateway/ClientLink.h"
 #include "host/gateway/Gateway.h"
 #include "host/gateway/Outbox.h"
-#include "platform/core/JsonDepth.h"
 
 #include <boost/beast/core.hpp>
 #include <boost/beast/websocket.hpp>
 #include <memory>
-#include <nlohmann/json.hpp>
-#include <optional>
 #include <spdlog/spdlog.h>
 #include <string>
 
@@ -82,7 +80,7 @@ private:
                 }
                 std::string text = boost::beast::buffers_to_string(self->m_buffer.data());
                 self->m_buffer.consume(self->m_buffer.size());
-                if (auto line = oneLine(text))
+                if (auto line = browserMessageLine(text))
                     session->fromClient(std::move(*line));
                 else
                     self->send(R"({"type":"refused","window":0,"control":0,"reason":"Mensaje no válido."})");
@@ -118,16 +116,6 @@ private:
                                  else if (self->m_closing)
                                      self->shut();
                              });
-    }
-
-    // The message as one line, or nothing when it is not a JSON object within the nesting limit.
-    static std::optional<std::string> oneLine(const std::string& text) {
-        if (!platform::jsonNestsWithin(text, platform::deepestMessage))
-            return std::nullopt;
-        nlohmann::json message = nlohmann::json::parse(text, nullptr, false);
-        if (!message.is_object())
-            return std::nullopt;
-        return message.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     }
 
     // Ends the connection at once, without the closing handshake a browser that does not read would
