@@ -10,15 +10,10 @@ function(zemo_add_subdirectories)
   endforeach()
 endfunction()
 
-# zemo_add_test(NAME name SOURCES ... LIBRARIES ... [ENVIRONMENT VAR=value ...]): one GoogleTest
-# executable registered with CTest; ENVIRONMENT is set for each of its tests.
+# zemo_add_test(NAME name SOURCES ... LIBRARIES ...): one GoogleTest executable registered with CTest.
 function(zemo_add_test)
-  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBRARIES;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBRARIES" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBRARIES} GTest::gtest_main GTest::gmock)
-  if(T_ENVIRONMENT)
-    gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 ENVIRONMENT "${T_ENVIRONMENT}")
-  else()
-    gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
-  endif()
+  gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()

@@ -14,6 +14,8 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
+#include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <grp.h>
@@ -22,6 +24,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -61,13 +64,15 @@ protected:
         host = "127.0.0.1:" + std::to_string(gateway->port());
     }
     void TearDown() override {
-        // Nothing was started when the test was skipped before it.
-        if (!gateway)
-            return;
-        gateway->io().stop();
-        server.join();
-        gateway.reset();
-        std::filesystem::remove_all(web);
+        // Nothing was started when the test was skipped before it; a test may have stopped the
+        // gateway itself.
+        if (gateway) {
+            gateway->io().stop();
+            server.join();
+            gateway.reset();
+        }
+        if (!web.empty())
+            std::filesystem::remove_all(web);
     }
 
     http::response<http::string_body> get(http::request<http::string_body> request) {
@@ -342,6 +347,47 @@ TEST(SessionUser, ARootGatewayNeedsAnUnprivilegedUserForItsSessions) {
     auto root = host::gateway::chooseSessionUser("root");
     ASSERT_FALSE(root.ok());
     EXPECT_NE(root.error().text.find("root"), std::string::npos) << root.error().text;
+}
+
+} // namespace
+
+namespace {
+
+// A session process that answers its first message with its process id, then echoes.
+class GatewayShutdownTest : public GatewayAttacksTest {
+protected:
+    GatewayShutdownTest() { session = "read -r start <&3; read -r first <&3; echo $$ >&3; exec cat <&3 >&3"; }
+
+    // Whether the process has ended within a generous while: reaped here, or already by the gateway.
+    static bool endsWithin(pid_t pid, std::chrono::seconds most) {
+        auto const deadline = std::chrono::steady_clock::now() + most;
+        do {
+            int status = 0;
+            pid_t const reaped = ::waitpid(pid, &status, WNOHANG);
+            if (reaped == pid || (reaped < 0 && errno == ECHILD))
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        } while (std::chrono::steady_clock::now() < deadline);
+        return false;
+    }
+};
+
+TEST_F(GatewayShutdownTest, AGatewayStoppedWithABrowserConnectedFreesItsSessionAndEndsItsProcess) {
+    // The browser stays connected while the gateway stops: its link is still attached to the
+    // session then. Whatever the gateway leaves behind at that moment keeps the session, and with it
+    // the socket its process reads, which then never ends.
+    auto browser = connect(signOn());
+    pid_t const pid = std::stoi(exchange(*browser, R"({"type":"resync"})"));
+    ASSERT_GT(pid, 0);
+    gateway->io().stop();
+    server.join();
+    gateway.reset();
+    bool const ended = endsWithin(pid, std::chrono::seconds(10));
+    if (!ended) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+    }
+    EXPECT_TRUE(ended) << "the session process " << pid << " was still running";
 }
 
 } // namespace
