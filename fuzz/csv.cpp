@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (auto const& field : fields) {
             fuzz::expect(field.size() <= size, "a field is no longer than the file");
             if (auto text = platform::utf8ToCp1252Text(field); text.ok())
-                fuzz::expect(platform::cp1252ToUtf8(text.value()) == field, "a field's text survives the trip");
+                fuzz::expect(platform::cp1252ToUtf8(text.value()) == field,
+                             "a field's text survives the trip");
         }
     }
     fuzz::expect(false, "the reader stops at the end of its input");

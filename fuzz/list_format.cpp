@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::expect(column.group < static_cast<int>(groups.size()), "a column's group exists");
         if (column.group >= 0) {
             auto const& group = groups[static_cast<std::size_t>(column.group)];
-            fuzz::expect(group.firstColumn + group.columnCount <= columns.size(), "a group spans its columns");
+            fuzz::expect(group.firstColumn + group.columnCount <= columns.size(),
+                         "a group spans its columns");
         }
     }
     return 0;

@@ -2,9 +2,10 @@
 // type (and a text field's size), the rest up to a line break is the picture, what follows is the
 // entry. A picture reads back from its written form; an entry it takes shows as a text that it
 // takes again for the same value (but for the century of a date shown with two year digits).
+#include "platform/core/Picture.h"
+
 #include "Expect.h"
 #include "platform/core/FieldRef.h"
-#include "platform/core/Picture.h"
 
 #include <array>
 #include <cstddef>
@@ -47,13 +48,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string_view input(reinterpret_cast<const char*>(data) + 1, size - 1);
     std::size_t const lineEnd = input.find('\n');
     std::string_view const written = input.substr(0, lineEnd);
-    std::string_view const entry = lineEnd == std::string_view::npos ? std::string_view() : input.substr(lineEnd + 1);
+    std::string_view const entry =
+        lineEnd == std::string_view::npos ? std::string_view() : input.substr(lineEnd + 1);
 
     auto const picture = platform::Picture::parse(written);
     if (!picture.ok())
         return 0;
     auto const again = platform::Picture::parse(picture.value().text());
-    fuzz::expect(again.ok() && again.value() == picture.value(), "a picture reads back from its written form");
+    fuzz::expect(again.ok() && again.value() == picture.value(),
+                 "a picture reads back from its written form");
 
     Field field;
     platform::FieldRef const ref = refer(field, data[0]);
