@@ -11,9 +11,12 @@
 #include "platform/data/FieldCodec.h"
 #include "platform/data/Statement.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string>
+#include <tuple>
+#include <vector>
 
 namespace TARV {
 
@@ -91,6 +94,23 @@ public:
         return writer;
     }
 
+    // Moves the totals by every contribution of one write. They are applied by company code, and by
+    // first day within a company, whatever the order the write produced them in: a write takes its
+    // companies' rows in that one order, so two writes moving totals between the same companies in
+    // opposite directions wait for each other instead of each holding a row the other waits for.
+    Result<void> apply(std::vector<Contribution> contributions) {
+        std::sort(contributions.begin(), contributions.end(),
+                  [](const Contribution& a, const Contribution& b) {
+                      return std::tie(a.company, a.from) < std::tie(b.company, b.from);
+                  });
+        for (const Contribution& c : contributions) {
+            if (auto applied = apply(c); !applied)
+                return applied;
+        }
+        return {};
+    }
+
+private:
     Result<void> apply(const Contribution& c) {
         if (!c.inForceSomeDay() || (c.policies == 0 && c.machines == 0 && c.value == 0))
             return {};
@@ -112,7 +132,6 @@ public:
         return run(*m_add);
     }
 
-private:
     static Result<void> run(Statement& statement) {
         auto stepped = statement.step();
         if (!stepped)
@@ -142,18 +161,16 @@ public:
             std::memcmp(&was->F_VENCE, &is->F_VENCE, sizeof was->F_VENCE) == 0 &&
             std::memcmp(was->CIA_SEGUROS, is->CIA_SEGUROS, sizeof was->CIA_SEGUROS) == 0)
             return {};
+        std::vector<Contribution> moves;
         for (auto [record, sign] : {std::pair{was, -1}, std::pair{is, 1}}) {
             if (!record)
                 continue;
             auto contribution = of(*record);
             if (!contribution)
                 return contribution.error();
-            if (auto applied =
-                    m_totals.apply(sign < 0 ? contribution.value().negated() : contribution.value());
-                !applied)
-                return applied;
+            moves.push_back(sign < 0 ? contribution.value().negated() : contribution.value());
         }
-        return {};
+        return m_totals.apply(std::move(moves));
     }
 
 private:
@@ -189,6 +206,7 @@ public:
         if (was && is && std::memcmp(was->NRO_POLIZA, is->NRO_POLIZA, sizeof was->NRO_POLIZA) == 0 &&
             std::memcmp(&was->VALOR, &is->VALOR, sizeof was->VALOR) == 0)
             return {};
+        std::vector<Contribution> moves;
         for (auto [record, sign] : {std::pair{was, -1}, std::pair{is, 1}}) {
             if (!record)
                 continue;
@@ -208,10 +226,9 @@ public:
                            sign,
                            sign * value};
             m_policy->reset();
-            if (auto applied = m_totals.apply(c); !applied)
-                return applied;
+            moves.push_back(std::move(c));
         }
-        return {};
+        return m_totals.apply(std::move(moves));
     }
 
 private:

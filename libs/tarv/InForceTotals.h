@@ -13,7 +13,9 @@ namespace TARV {
 // hold from its day (DESDE) until the day before the company's next row, so the totals on a date are
 // those of the company's last row at or before it: one index seek, whatever the number of policies.
 // Every company with a row has one at day 0 (all zero unless policies have no start), which also
-// serialises concurrent writers of one company's rows.
+// serialises concurrent writers of one company's rows. A write that changes several companies (a
+// policy or a link moving between them) takes them in order of company code, so two such writes in
+// opposite directions wait for each other rather than each hold a company the other waits for.
 //
 // The data layer keeps it (platform::data::DerivedData): every FileManager write to POL or PMQ moves
 // the totals of the days the policy is in force, in the write's transaction; a migration of the

@@ -10,14 +10,21 @@
 #include "libs/tarv/Records.h"
 #include "libs/tarv/Tables.h"
 #include "platform/data/Connection.h"
+#include "platform/data/Database.h"
 #include "platform/data/FieldCodec.h"
+#include "platform/data/FileManager.h"
 #include "platform/data/Schema.h"
 #include "platform/data/Statement.h"
 #include "platform/data/Transaction.h"
 
+#include <atomic>
+#include <barrier>
+#include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -45,6 +52,81 @@ constexpr const char* companies[] = {"C1", "C2"};
 const std::vector<StoredDate> dates{{31, 12, 2025}, {1, 1, 2026},  {2, 1, 2026}, {31, 5, 2026},  {1, 6, 2026},
                                     {15, 6, 2026},  {30, 6, 2026}, {1, 7, 2026}, {31, 12, 2026}, {1, 1, 2027},
                                     {31, 5, 2027},  {1, 6, 2027},  {1, 1, 1990}, {31, 12, 2099}};
+
+// The totals each company of `codes` has on `on` by `statement`, which takes the company's code and
+// the date and answers the three totals in a row; a company without a row has none.
+std::vector<Totals> totalsOf(platform::data::Statement& statement, StoredDate on,
+                             const std::vector<std::string>& codes) {
+    std::vector<Totals> result;
+    for (const std::string& code : codes) {
+        statement.bindText(1, code);
+        statement.bindInteger(2, platform::data::codec::storedDate(on));
+        auto row = statement.step();
+        EXPECT_TRUE(row.ok());
+        if (row.ok() && row.value()) {
+            result.push_back({statement.integer(0), statement.integer(1), statement.real(2)});
+            statement.reset();
+        } else {
+            result.push_back({});
+        }
+    }
+    return result;
+}
+
+// A user of another process: a database opened apart, hence a connection of its own, and files of
+// POL and PMQ over records of its own. Each write answers the error's text, or nothing.
+class OtherUser {
+public:
+    explicit OtherUser(const std::string& url) {
+        auto opened = platform::data::Database::open(url, TARV::Tables::dictionary());
+        if (!opened) {
+            m_openError = opened.error().text;
+            return;
+        }
+        m_database = std::move(opened.value());
+        m_policies = std::make_unique<platform::data::FileManager>(*m_database, TARV::Tables::POL, &m_policy);
+        m_links = std::make_unique<platform::data::FileManager>(*m_database, TARV::Tables::PMQ, &m_link);
+    }
+    const std::string& openError() const { return m_openError; }
+
+    std::string movePolicy(std::string_view number, std::string_view company) {
+        m_policy = {};
+        setText(m_policy.NRO_POLIZA, number);
+        if (m_policies->fetch(Keys::POL::POLLLAVE) != platform::Level::Benign)
+            return "policy " + std::string(number) + " not read";
+        setText(m_policy.CIA_SEGUROS, company);
+        return failure(m_policies->tryUpdate());
+    }
+    std::string moveLink(std::string_view machine, std::string_view from, std::string_view to) {
+        m_link = {};
+        setText(m_link.NRO_POLIZA, from);
+        setText(m_link.NRO_MAQUINA, machine);
+        if (m_links->fetch(Keys::PMQ::PMQLLAVE) != platform::Level::Benign)
+            return "link " + std::string(machine) + " of " + std::string(from) + " not read";
+        setText(m_link.NRO_POLIZA, to);
+        return failure(m_links->tryUpdate());
+    }
+    std::string addPolicy(std::string_view number, std::string_view company, StoredDate from, StoredDate to) {
+        m_policy = {};
+        setText(m_policy.NRO_POLIZA, number);
+        setText(m_policy.CIA_SEGUROS, company);
+        m_policy.F_INICIO = from;
+        m_policy.F_VENCE = to;
+        return failure(m_policies->tryInsert());
+    }
+
+private:
+    static std::string failure(const platform::Result<void>& written) {
+        return written ? std::string() : written.error().text;
+    }
+
+    std::string m_openError;
+    std::unique_ptr<platform::data::Database> m_database;
+    TARV::POLRecord m_policy{};
+    TARV::PMQRecord m_link{};
+    std::unique_ptr<platform::data::FileManager> m_policies;
+    std::unique_ptr<platform::data::FileManager> m_links;
+};
 
 class InForceTotals : public tarvtest::TarvTest {
 protected:
@@ -90,8 +172,26 @@ protected:
         return result;
     }
 
+    // The totals of the companies `codes` on `on`, read from the stored rows as the report reads them.
+    std::vector<Totals> stored(StoredDate on, const std::vector<std::string>& codes) {
+        platform::data::Connection& db = connection();
+        auto statement = db.prepare("SELECT \"POLIZAS\", \"EQUIPOS\", \"VALOR\" FROM \"CSGVIG\" WHERE "
+                                    "\"CIA_SEGUROS\" = " +
+                                    db.placeholder(1) + " AND \"DESDE\" <= " + db.placeholder(2) +
+                                    " ORDER BY \"DESDE\" DESC LIMIT 1");
+        EXPECT_TRUE(statement.ok());
+        return totalsOf(*statement.value(), on, codes);
+    }
+
     // Every company's totals on `on`, counted from the policies and links themselves.
     std::vector<Totals> counted(StoredDate on) {
+        std::vector<std::string> codes;
+        for (const char* company : companies)
+            codes.push_back(std::string("89") + company);
+        return counted(on, codes);
+    }
+    // The totals of the companies `codes` on `on`, counted likewise.
+    std::vector<Totals> counted(StoredDate on, const std::vector<std::string>& codes) {
         platform::data::Connection& db = connection();
         auto p = [&db](int n) { return db.placeholder(n); };
         auto statement = db.prepare(
@@ -104,17 +204,7 @@ protected:
             "l.\"NRO_POLIZA\" WHERE r.\"CIA_SEGUROS\" = " +
             p(1) + " AND r.\"F_INICIO\" <= " + p(2) + " AND r.\"F_VENCE\" >= " + p(2) + ")");
         EXPECT_TRUE(statement.ok());
-        std::vector<Totals> result;
-        for (const char* company : companies) {
-            statement.value()->bindText(1, std::string("89") + company);
-            statement.value()->bindInteger(2, platform::data::codec::storedDate(on));
-            auto row = statement.value()->step();
-            EXPECT_TRUE(row.ok() && row.value());
-            result.push_back(
-                {statement.value()->integer(0), statement.value()->integer(1), statement.value()->real(2)});
-            statement.value()->reset();
-        }
-        return result;
+        return totalsOf(*statement.value(), on, codes);
     }
 
     void expectKeptAsCounted(const std::string& after) {
@@ -301,6 +391,87 @@ TEST_P(InForceTotals, AMigrationComputesThemFromRowsWrittenBehindTheDataLayer) {
     auto migrated = platform::data::createSchema(db, dictionary);
     ASSERT_TRUE(migrated.ok()) << migrated.error().text;
     expectKeptAsCounted("the migration");
+}
+
+// Two users save at the same moment, over and over: each moves a link, then a policy, between the
+// two companies in the direction opposite to the other's, then both add a policy to a company that
+// has no totals yet, so that both make its rows at once. Saves that took the companies' rows in
+// opposite orders could each wait for the other; none may fail, and the totals still add up.
+TEST_P(InForceTotals, UsersMovingBetweenTwoCompaniesInOppositeDirectionsAllSave) {
+    addPolicy("PA", "C1", {1, 1, 2026}, {31, 12, 2026});
+    addPolicy("PB", "C2", {1, 6, 2026}, {31, 5, 2027});
+    addPolicy("Q0", "C1", {}, {30, 6, 2026});
+    addPolicy("Q1", "C2", {1, 1, 2026}, {1, 7, 2026});
+    addLink("M0", "PA", 100);
+    addLink("M1", "PB", 50);
+    addLink("M8", "Q0", 7);
+    addLink("M9", "Q1", 3);
+    std::vector<std::unique_ptr<OtherUser>> users;
+    for (int user = 0; user < 2; ++user) {
+        users.push_back(std::make_unique<OtherUser>(url()));
+        ASSERT_EQ(users.back()->openError(), "");
+    }
+
+    constexpr int maxRounds = 200;
+    constexpr int stepsPerRound = 3;
+    auto const deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    std::mutex failuresMutex;
+    std::vector<std::string> failures;
+    std::atomic<bool> failed{false};
+    int phases = 0;
+    bool stop = false;
+    // Both users start each step together; the step after the last one, the first failure or the
+    // deadline is the one neither starts.
+    std::barrier sync(2, [&]() noexcept {
+        stop = failed || phases == maxRounds * stepsPerRound || std::chrono::steady_clock::now() > deadline;
+        ++phases;
+    });
+    auto run = [&](int user) {
+        OtherUser& me = *users[static_cast<std::size_t>(user)];
+        std::string const machine = "M" + std::to_string(user);
+        std::string const policy = "Q" + std::to_string(user);
+        bool linkOnA = user == 0;
+        bool policyInC1 = user == 0;
+        for (int phase = 0;; ++phase) {
+            sync.arrive_and_wait();
+            if (stop)
+                return;
+            int const round = phase / stepsPerRound;
+            std::string error;
+            switch (phase % stepsPerRound) {
+            case 0:
+                error = me.moveLink(machine, linkOnA ? "PA" : "PB", linkOnA ? "PB" : "PA");
+                linkOnA = !linkOnA;
+                break;
+            case 1:
+                error = me.movePolicy(policy, policyInC1 ? "89C2" : "89C1");
+                policyInC1 = !policyInC1;
+                break;
+            default:
+                error = me.addPolicy("N" + std::to_string(round) + "-" + std::to_string(user),
+                                     "9N" + std::to_string(round), {1, 6, 2026}, {30, 6, 2026});
+            }
+            if (!error.empty()) {
+                std::lock_guard lock(failuresMutex);
+                failures.push_back("user " + std::to_string(user) + ", round " + std::to_string(round) +
+                                   ": " + error);
+                failed = true;
+            }
+        }
+    };
+    std::thread first(run, 0);
+    std::thread second(run, 1);
+    first.join();
+    second.join();
+
+    int const rounds = (phases - 1) / stepsPerRound; // the last phase stopped both
+    EXPECT_EQ(failures, std::vector<std::string>{});
+    expectKeptAsCounted("after " + std::to_string(rounds) + " rounds");
+    std::vector<std::string> fresh;
+    for (int round = 0; round < rounds; ++round)
+        fresh.push_back("9N" + std::to_string(round));
+    for (StoredDate on : dates)
+        EXPECT_EQ(stored(on, fresh), counted(on, fresh));
 }
 
 TARV_ENGINES(InForceTotals);
