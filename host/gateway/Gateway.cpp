@@ -1,6 +1,7 @@
 #include "host/gateway/Gateway.h"
 
 #include "host/gateway/Connections.h"
+#include "host/gateway/ForwardedFor.h"
 #include "host/gateway/HttpText.h"
 #include "platform/core/LogText.h"
 
@@ -28,6 +29,18 @@ constexpr std::size_t longestPassword = 1024;
 
 std::string_view view(boost::beast::string_view text) {
     return {text.data(), text.size()};
+}
+
+// Every X-Forwarded-For header of a request as one list, in the order they came.
+std::string forwardedFor(const Request& request) {
+    std::string list;
+    auto [field, end] = request.equal_range("X-Forwarded-For");
+    for (; field != end; ++field) {
+        if (!list.empty())
+            list += ',';
+        list += view(field->value());
+    }
+    return list;
 }
 
 Response basic(const Request& request, http::status status) {
@@ -276,7 +289,9 @@ void Gateway::handle(Request request, const std::string& address, std::function<
     reply(file(request));
 }
 
-void Gateway::signOn(Request request, const std::string& address, std::function<void(Response)> reply) {
+void Gateway::signOn(Request request, const std::string& peer, std::function<void(Response)> reply) {
+    // Behind a proxy every sign-on comes from its address; only a proxy named trusted tells whom from.
+    std::string const address = signOnSource(peer, forwardedFor(request), m_settings.trustedProxies);
     if (!sameOrigin(request, false))
         return reply(text(request, http::status::forbidden, "Origen no permitido."));
     auto form = HttpText::parseForm(request.body());

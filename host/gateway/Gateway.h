@@ -58,7 +58,7 @@ private:
         std::string address;
         std::function<void(Response)> reply;
     };
-    void signOn(Request request, const std::string& address, std::function<void(Response)> reply);
+    void signOn(Request request, const std::string& peer, std::function<void(Response)> reply);
     void check(SignOnAttempt attempt);
     Response signedOn(const Request& request, const std::string& user);
     Response signOff(const Request& request);

@@ -1,7 +1,9 @@
 #include "host/gateway/GatewaySettings.h"
 
+#include "host/gateway/ForwardedFor.h"
 #include "platform/core/LogText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <spdlog/spdlog.h>
 
@@ -30,6 +32,23 @@ void readTime(const std::function<std::string(const char*)>& fetch, const char* 
 void GatewaySettings::readTimes(const std::function<std::string(const char* key)>& fetch) {
     readTime<std::chrono::minutes>(fetch, "IdleMinutes", 24 * 60, idleTimeout);
     readTime<std::chrono::seconds>(fetch, "ReconnectSeconds", 60 * 60, reconnectTime);
+}
+
+void GatewaySettings::readTrustedProxies(std::string_view text) {
+    trustedProxies.clear();
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t const end = std::min(text.find_first_of(", \t", at), text.size());
+        std::string_view const entry = text.substr(at, end - at);
+        at = end + 1;
+        if (entry.empty())
+            continue;
+        if (auto proxy = plainAddress(entry))
+            trustedProxies.push_back(*proxy);
+        else
+            spdlog::warn("gateway: [Gateway] TrustedProxies: \"{}\" is not an address; left out",
+                         platform::printable(entry));
+    }
 }
 
 } // namespace host::gateway

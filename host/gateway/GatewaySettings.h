@@ -2,10 +2,12 @@
 
 #include "host/gateway/SessionProcess.h"
 
+#include <boost/asio/ip/address.hpp>
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace host::gateway {
@@ -26,6 +28,8 @@ struct GatewaySettings {
     // the reconnect time.
     std::chrono::seconds idleTimeout = std::chrono::minutes(30);
     std::chrono::seconds reconnectTime = std::chrono::seconds(60);
+    // Proxies whose X-Forwarded-For is believed for the sign-on throttle; none unless named.
+    std::vector<boost::asio::ip::address> trustedProxies;
 
     bool tls() const { return !tlsCertificate.empty(); }
     // Takes the idle and reconnect times from section [Gateway] of the settings file, read through
@@ -33,6 +37,9 @@ struct GatewaySettings {
     // its range (IdleMinutes 1 to 1440, ReconnectSeconds 1 to 3600) is refused with a warning in the
     // log, and the default stays.
     void readTimes(const std::function<std::string(const char* key)>& fetch);
+    // Takes the trusted proxies from `[Gateway] TrustedProxies`: addresses apart by commas or
+    // blanks. An entry that is no address is left out with a warning in the log.
+    void readTrustedProxies(std::string_view text);
     // Whether the browser reaches the gateway over HTTPS, directly or through a proxy: the session
     // cookie is then marked Secure.
     bool secureCookie() const;

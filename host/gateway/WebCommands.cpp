@@ -146,6 +146,7 @@ int WebCommands::serve(const std::filesystem::path& module, bool verbose) {
     platform::INIClass ini;
     (void)ini.Init(m_serveData.folder / "ZEMO.INI");
     settings.readTimes([&ini](const char* key) { return ini.Fetch("Gateway", key, ""); });
+    settings.readTrustedProxies(ini.Fetch("Gateway", "TrustedProxies", ""));
 
     std::error_code error;
     settings.session.program = std::filesystem::read_symlink("/proc/self/exe", error);

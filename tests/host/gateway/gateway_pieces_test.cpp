@@ -1,4 +1,5 @@
 #include "host/gateway/AllowedHosts.h"
+#include "host/gateway/ForwardedFor.h"
 #include "host/gateway/GatewaySettings.h"
 #include "host/gateway/HttpText.h"
 #include "host/gateway/StaticFiles.h"
@@ -155,6 +156,63 @@ TEST(GatewaySettings, TimesOutsideTheirRangeAreRefusedWithAWarning) {
         EXPECT_EQ(settings.idleTimeout, c.idleTimeout) << c.idle;
         EXPECT_EQ(settings.reconnectTime, c.reconnectTime) << c.reconnect;
         EXPECT_EQ(log.text().find("[Gateway]") != std::string::npos, c.warned) << c.idle << c.reconnect;
+    }
+}
+
+TEST(ForwardedFor, OnlyWhatTrustedProxiesWroteIsBelieved) {
+    auto address = [](const char* text) { return boost::asio::ip::make_address(text); };
+    const std::vector<boost::asio::ip::address> one = {address("127.0.0.1")};
+    const std::vector<boost::asio::ip::address> two = {address("127.0.0.1"), address("10.0.0.2")};
+    struct Case {
+        std::string peer;
+        std::string forwardedFor;
+        const std::vector<boost::asio::ip::address>& trusted;
+        std::string source;
+    };
+    const std::vector<boost::asio::ip::address> none;
+    const Case cases[] = {
+        {"127.0.0.1", "203.0.113.7", none, "127.0.0.1"},
+        {"10.0.0.9", "203.0.113.7", one, "10.0.0.9"},
+        {"127.0.0.1", "203.0.113.7", one, "203.0.113.7"},
+        {"::ffff:127.0.0.1", "203.0.113.7", one, "203.0.113.7"},
+        {"127.0.0.1", " 198.51.100.1 ,203.0.113.7 ", one, "203.0.113.7"},
+        {"127.0.0.1", "203.0.113.7, 10.0.0.2", two, "203.0.113.7"},
+        {"127.0.0.1", "203.0.113.7, 10.0.0.2", one, "10.0.0.2"},
+        {"127.0.0.1", "10.0.0.2", two, "10.0.0.2"},
+        {"127.0.0.1", "2001:db8::1", one, "2001:db8::1"},
+        {"127.0.0.1", "", one, "127.0.0.1"},
+        {"127.0.0.1", "203.0.113.7, basura", one, "127.0.0.1"},
+        {"127.0.0.1", "203.0.113.7:4711", one, "127.0.0.1"},
+        {"127.0.0.1", "basura, 10.0.0.2", two, "10.0.0.2"},
+        {"127.0.0.1", ",,,", one, "127.0.0.1"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(host::gateway::signOnSource(c.peer, c.forwardedFor, c.trusted), c.source)
+            << c.peer << " / " << c.forwardedFor;
+}
+
+TEST(GatewaySettings, TrustedProxiesAreAddressesAndAnythingElseIsLeftOutWithAWarning) {
+    struct Case {
+        std::string text;
+        std::vector<std::string> trusted;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"", {}, false},
+        {"127.0.0.1", {"127.0.0.1"}, false},
+        {"127.0.0.1, 10.0.0.2 ::1", {"127.0.0.1", "10.0.0.2", "::1"}, false},
+        {"127.0.0.1, proxy.example", {"127.0.0.1"}, true},
+        {"10.0.0.0/8", {}, true},
+    };
+    for (const Case& c : cases) {
+        zemotest::CapturedLog log;
+        host::gateway::GatewaySettings settings;
+        settings.readTrustedProxies(c.text);
+        std::vector<std::string> read;
+        for (auto const& address : settings.trustedProxies)
+            read.push_back(address.to_string());
+        EXPECT_EQ(read, c.trusted) << c.text;
+        EXPECT_EQ(log.text().find("TrustedProxies") != std::string::npos, c.warned) << c.text;
     }
 }
 

@@ -21,7 +21,8 @@ using host::gateway::Response;
 // with "slow" takes until the test lets it go.
 class FakeCredentials : public host::gateway::Credentials {
 public:
-    std::chrono::milliseconds wait(std::string_view user, std::string_view) const override {
+    std::chrono::milliseconds wait(std::string_view user, std::string_view from) const override {
+        waitedFrom = from;
         return user == "throttled" ? std::chrono::milliseconds(300) : std::chrono::milliseconds(0);
     }
     platform::Result<bool> verify(std::string_view user, std::string_view password,
@@ -32,6 +33,8 @@ public:
         return user == "ana" && password == "clave buena";
     }
     std::atomic<int> checks = 0;
+    // The address the last sign-on was counted under (asked on the gateway's thread).
+    mutable std::string waitedFrom;
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
 };
@@ -48,6 +51,7 @@ protected:
         // Stands in for the session process: it echoes what it is sent on its socket.
         settings.session.program = "/bin/sh";
         settings.session.arguments = {"-c", "exec cat <&3 >&3"};
+        settings.trustedProxies = trustedProxies;
         gateway = std::make_unique<Gateway>(std::move(settings), credentials);
     }
     void TearDown() override {
@@ -95,6 +99,7 @@ protected:
         return found == r.end() ? std::string() : std::string(found->value());
     }
 
+    std::vector<boost::asio::ip::address> trustedProxies;
     std::filesystem::path web;
     FakeCredentials credentials;
     std::unique_ptr<Gateway> gateway;
@@ -157,6 +162,44 @@ TEST_F(GatewayRoutesTest, AFloodOfSignOnsFromOneAddressHoldsUpNobodyElse) {
     runUntil([&] { return answered() == 40; });
     EXPECT_EQ(answered(), 40);
     credentials.release = std::promise<void>(); // TearDown lets go once more
+}
+
+// Behind a proxy named trusted: sign-ons count under the address it forwarded them for.
+class TrustedProxyRoutesTest : public GatewayRoutesTest {
+protected:
+    TrustedProxyRoutesTest() { trustedProxies = {boost::asio::ip::make_address("127.0.0.1")}; }
+};
+
+TEST_F(GatewayRoutesTest, ForwardedForIsNotBelievedUnlessItsProxyIsTrusted) {
+    Request r = signOnRequest("user=ana&password=mala");
+    r.insert("X-Forwarded-For", "203.0.113.7");
+    answer(std::move(r), "127.0.0.1");
+    EXPECT_EQ(credentials.waitedFrom, "127.0.0.1");
+}
+
+TEST_F(TrustedProxyRoutesTest, ASignOnCountsUnderTheAddressATrustedProxyForwardedItFor) {
+    struct Case {
+        std::string peer;
+        std::vector<std::string> forwardedFor; // one header each
+        std::string countedUnder;
+    };
+    const Case cases[] = {
+        {"127.0.0.1", {"203.0.113.7"}, "203.0.113.7"},
+        {"127.0.0.1", {"198.51.100.1, 203.0.113.7"}, "203.0.113.7"}, // the first the client wrote
+        {"127.0.0.1", {"198.51.100.1", "203.0.113.7"}, "203.0.113.7"},
+        {"127.0.0.1", {}, "127.0.0.1"},
+        {"127.0.0.1", {"no es una dirección"}, "127.0.0.1"},
+        {"10.0.0.9", {"203.0.113.7"}, "10.0.0.9"}, // not from the proxy
+    };
+    for (const Case& c : cases) {
+        Request r = signOnRequest("user=ana&password=mala");
+        for (const std::string& forwarded : c.forwardedFor)
+            r.insert("X-Forwarded-For", forwarded);
+        credentials.waitedFrom.clear();
+        Response answered = answer(std::move(r), c.peer);
+        EXPECT_EQ(header(answered, http::field::location), "/?error=credentials") << c.countedUnder;
+        EXPECT_EQ(credentials.waitedFrom, c.countedUnder) << c.peer;
+    }
 }
 
 TEST_F(GatewayRoutesTest, ASignedOnBrowserReachesItsSessionAndOnlyFromItsOrigin) {
