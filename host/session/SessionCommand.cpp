@@ -94,6 +94,9 @@ bool waitClosed(const WebDisplay& display, const platform::ProcedureThread& fram
 int runSession(const std::filesystem::path& module, const DataOptions& data, int channelFd) {
     // Module code runs here for one user: nothing it starts may gain privileges the session lacks.
     ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0);
+    // Every session runs as the same user: none may trace another or read its memory through
+    // /proc/<pid>/mem, which holds that user's data and reaches their socket.
+    ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
     Channel channel(channelFd);
     auto first = channel.readLine(startTimeout);
     if (!first || !first->has_value())

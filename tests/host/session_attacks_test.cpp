@@ -3,11 +3,16 @@
 #include "HostTest.h"
 
 #include <chrono>
+#include <fcntl.h>
+#include <filesystem>
 #include <fstream>
+#include <grp.h>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <poll.h>
 #include <string>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,12 +23,16 @@ using hosttest::runZemo;
 // `zemo session` on a socket pair, as the gateway starts it.
 class SessionProcess {
 public:
-    explicit SessionProcess(const std::filesystem::path& data) {
+    // With a user id, the child takes it first, as a gateway run as root has its sessions do.
+    explicit SessionProcess(const std::filesystem::path& data, std::optional<uid_t> user = std::nullopt) {
         int fds[2];
         if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0)
             return;
         m_pid = ::fork();
         if (m_pid == 0) {
+            if (user && (::setgroups(0, nullptr) != 0 || ::setresgid(*user, *user, *user) != 0 ||
+                         ::setresuid(*user, *user, *user) != 0))
+                ::_exit(126);
             ::dup2(fds[1], 3);
             ::execl(ZEMO_PROGRAM, ZEMO_PROGRAM, "session", "--data", data.c_str(), "--channel", "3",
                     static_cast<char*>(nullptr));
@@ -80,21 +89,29 @@ public:
         return {};
     }
 
+    pid_t pid() const { return m_pid; }
+
 private:
     pid_t m_pid = -1;
     int m_fd = -1;
     std::string m_buffer;
 };
 
-class SessionAttacks : public hosttest::HostTest {};
+class SessionAttacks : public hosttest::HostTest {
+protected:
+    // A demo database in "d" with user ana.
+    void makeData() {
+        ASSERT_EQ(runZemo("demo " + data("d")).status, 0);
+        std::ofstream(root / "password") << "clave\n";
+        ASSERT_EQ(runZemo("admin " + data("d") + " user add ana --group ADM --password-stdin < '" +
+                          (root / "password").string() + "'")
+                      .status,
+                  0);
+    }
+};
 
 TEST_F(SessionAttacks, EachBadMessageIsRefusedAndTheSessionGoesOn) {
-    ASSERT_EQ(runZemo("demo " + data("d")).status, 0);
-    std::ofstream(root / "password") << "clave\n";
-    ASSERT_EQ(runZemo("admin " + data("d") + " user add ana --group ADM --password-stdin < '" +
-                      (root / "password").string() + "'")
-                  .status,
-              0);
+    ASSERT_NO_FATAL_FAILURE(makeData());
     SessionProcess session(root / "d");
     session.send(R"({"type":"start","user":"ana"})");
     ASSERT_FALSE(session.next({"started"}).is_null()) << "the session did not start";
@@ -119,6 +136,38 @@ TEST_F(SessionAttacks, EachBadMessageIsRefusedAndTheSessionGoesOn) {
         session.send(R"({"type":"resync"})");
         EXPECT_FALSE(session.next({"open", "noFrame"}).is_null()) << "after " << attack.substr(0, 60);
     }
+}
+
+// Sessions run as one user; another process of that user, another session say, may not read a
+// session's memory (its user's data, its socket) through /proc/<pid>/mem or trace it.
+TEST_F(SessionAttacks, NoOtherProcessOfItsUserReadsASessionsMemory) {
+    ASSERT_NO_FATAL_FAILURE(makeData());
+    // As root the session runs as nobody, who is given its data; otherwise as the test's own user.
+    std::optional<uid_t> user;
+    if (::geteuid() == 0) {
+        user = 65534;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
+            ASSERT_EQ(::lchown(entry.path().c_str(), *user, *user), 0) << entry.path();
+        ASSERT_EQ(::chown(root.c_str(), *user, *user), 0);
+    }
+    uid_t const sessionUid = user.value_or(::geteuid());
+    SessionProcess session(root / "d", user);
+    session.send(R"({"type":"start","user":"ana"})");
+    ASSERT_FALSE(session.next({"started"}).is_null()) << "the session did not start";
+
+    pid_t reader = ::fork();
+    if (reader == 0) {
+        if (user && (::setgroups(0, nullptr) != 0 || ::setresgid(*user, *user, *user) != 0 ||
+                     ::setresuid(*user, *user, *user) != 0))
+            ::_exit(2);
+        std::string const mem = "/proc/" + std::to_string(session.pid()) + "/mem";
+        int fd = ::open(mem.c_str(), O_RDONLY);
+        ::_exit(fd < 0 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(reader, &status, 0), reader);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "a process of user " << sessionUid << " opened the session's memory";
 }
 
 } // namespace
