@@ -69,7 +69,7 @@ platform::Result<std::shared_ptr<SessionProcess>> SessionProcess::start(boost::a
             envp.push_back(*e);
     envp.push_back(nullptr);
 
-    auto pid = spawnSession(argv.data(), envp.data(), fds[1], command.user);
+    auto pid = spawnSession(argv.data(), envp.data(), fds[1], command.user, command.filter.get());
     ::close(fds[1]);
     if (!pid) {
         ::close(fds[0]);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "host/gateway/Outbox.h"
+#include "host/gateway/SessionFilter.h"
 #include "host/gateway/SessionUser.h"
 #include "platform/core/Result.h"
 
@@ -21,12 +22,13 @@ namespace host::gateway {
 // How the gateway starts a session process: the program and the arguments before "session", the
 // environment entries to add, each in place of the gateway's own of that name (the database URL
 // travels there, never on the command line, where every user of the machine could read it), and
-// the system user it runs as when the gateway runs as root.
+// the system user it runs as when the gateway runs as root, and the system calls it may make.
 struct SessionCommand {
     std::filesystem::path program;
     std::vector<std::string> arguments; // after the program name, ending with the subcommand's options
     std::vector<std::string> environment;
     std::optional<SessionUser> user;
+    std::shared_ptr<const SessionFilter> filter; // none: every call
 };
 
 // One session process and the socket to it: one JSON message a line each way. Lives on the gateway's

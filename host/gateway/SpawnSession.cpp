@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <linux/close_range.h>
+#include <linux/seccomp.h>
 #include <string>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
@@ -69,6 +70,8 @@ const char* describe(SpawnStep step) {
         return "el proceso podía volver a ser root";
     case SpawnStep::NoNewPrivileges:
         return "PR_SET_NO_NEW_PRIVS";
+    case SpawnStep::Filter:
+        return "el filtro de llamadas al sistema";
     case SpawnStep::Exec:
         return "ejecutar el programa";
     }
@@ -81,7 +84,7 @@ namespace {
 // identity calls are the raw system calls, which change this one thread, the only one a forked
 // child has.
 [[noreturn]] void becomeSession(char* const argv[], char* const envp[], int channel, int report,
-                                const std::optional<SessionUser>& user) {
+                                const std::optional<SessionUser>& user, const SessionFilter* filter) {
     if (::dup2(channel, sessionChannelFd) < 0)
         fail(report, SpawnStep::Channel);
     // The report pipe stays open (it closes on exec); everything else above the socket goes.
@@ -93,6 +96,11 @@ namespace {
             fail(report, *step);
     if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0)
         fail(report, SpawnStep::NoNewPrivileges);
+    if (filter) {
+        sock_fprog program = filter->program();
+        if (::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program, 0, 0) != 0)
+            fail(report, SpawnStep::Filter);
+    }
     ::execve(argv[0], argv, envp);
     fail(report, SpawnStep::Exec);
 }
@@ -106,7 +114,7 @@ int above(int fd) {
 } // namespace
 
 platform::Result<pid_t> spawnSession(char* const argv[], char* const envp[], int channel,
-                                     const std::optional<SessionUser>& user) {
+                                     const std::optional<SessionUser>& user, const SessionFilter* filter) {
     int pipe[2];
     if (::pipe2(pipe, O_CLOEXEC) != 0)
         return failed("pipe", errno);
@@ -123,7 +131,7 @@ platform::Result<pid_t> spawnSession(char* const argv[], char* const envp[], int
     }
     pid_t pid = ::fork();
     if (pid == 0)
-        becomeSession(argv, envp, child, report, user);
+        becomeSession(argv, envp, child, report, user, filter);
     int const forkError = errno;
     ::close(report);
     ::close(child);

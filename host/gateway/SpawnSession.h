@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/gateway/SessionFilter.h"
 #include "host/gateway/SessionUser.h"
 #include "platform/core/Result.h"
 
@@ -20,6 +21,7 @@ enum class SpawnStep : int {
     User,
     RootReachable,
     NoNewPrivileges,
+    Filter,
     Exec
 };
 const char* describe(SpawnStep step);
@@ -35,8 +37,8 @@ std::optional<SpawnStep> becomeUser(const SessionUser& user);
 // checked, and checks that root is out of its reach before it runs the program. Either way it can
 // never gain privileges again (no set-user-ID program or file capability works for it). The
 // process started, or why it could not be: a failure of the child before it ran the program comes
-// back here as the error.
+// back here as the error. With a filter, the child loads it last, just before it runs the program.
 platform::Result<pid_t> spawnSession(char* const argv[], char* const envp[], int channel,
-                                     const std::optional<SessionUser>& user);
+                                     const std::optional<SessionUser>& user, const SessionFilter* filter);
 
 } // namespace host::gateway

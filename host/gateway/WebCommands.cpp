@@ -108,6 +108,9 @@ WebCommands::WebCommands(CLI::App& app) {
     m_serve->add_option("--session-database", m_sessionDatabase,
                         "With PostgreSQL: the URL the sessions connect with, a role of their own that the "
                         "gateway grants every table but the password hashes (else ZEMO_SESSION_DATABASE)");
+    m_serve->add_flag("--seccomp", m_filterCalls,
+                      "Session processes may make only the system calls the session program needs; any "
+                      "other fails");
     m_serve->add_option("--user", m_sessionUser,
                         "When run as root: the system user session processes run as (default zemo)");
 
@@ -162,6 +165,12 @@ int WebCommands::serve(const std::filesystem::path& module, bool verbose) {
     if (!sessionUser)
         return fail(sessionUser.error().text);
     settings.session.user = *sessionUser;
+    if (m_filterCalls) {
+        auto filter = gateway::SessionFilter::build();
+        if (!filter)
+            return fail(filter.error().text);
+        settings.session.filter = std::move(filter.value());
+    }
 
     // Messages to a browser that has gone must not end the gateway.
     std::signal(SIGPIPE, SIG_IGN);

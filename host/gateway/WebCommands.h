@@ -50,6 +50,7 @@ private:
     std::vector<std::string> m_origins;
     std::string m_sessionUser;
     std::string m_sessionDatabase;
+    bool m_filterCalls = false;
     int m_channel = 3;
 };
 

@@ -56,6 +56,7 @@ protected:
         settings.session.program = "/bin/sh";
         settings.session.arguments = {"-c", session, "sh", (web / "claves").string()};
         settings.session.user = sessionUser;
+        settings.session.filter = filter;
         gateway = std::make_unique<host::gateway::Gateway>(std::move(settings), credentials);
         server = std::thread([this] { ran = static_cast<bool>(gateway->run()); });
         for (int i = 0; i < 500 && gateway->port() == 0; ++i)
@@ -130,6 +131,7 @@ protected:
     // The first line names the user; from then on every line comes back.
     std::string session = "read -r start <&3; exec cat <&3 >&3";
     std::optional<host::gateway::SessionUser> sessionUser;
+    std::shared_ptr<const host::gateway::SessionFilter> filter;
     std::filesystem::path web;
     AnyPassword credentials;
     std::unique_ptr<host::gateway::Gateway> gateway;
@@ -389,5 +391,49 @@ TEST_F(GatewayShutdownTest, AGatewayStoppedWithABrowserConnectedFreesItsSessionA
     }
     EXPECT_TRUE(ended) << "the session process " << pid << " was still running";
 }
+
+} // namespace
+
+namespace {
+
+// A session stand-in that answers its first message with its process id, whether it could make a
+// new user namespace and whether it could start a process, with the system-call filter or without.
+class SessionFilterTest : public GatewayAttacksTest, public ::testing::WithParamInterface<bool> {
+protected:
+    SessionFilterTest() {
+        session = "read -r start <&3; read -r first <&3; "
+                  "{ printf '%s ' $$; if unshare -U true 2>/dev/null; then printf 'espacio '; "
+                  "else printf 'negado '; fi; if (exit 0); then echo proceso; else echo ninguno; fi; } >&3; "
+                  "exec cat <&3 >&3";
+    }
+    void SetUp() override {
+        if (GetParam()) {
+            auto built = host::gateway::SessionFilter::build();
+            ASSERT_TRUE(built.ok()) << built.error().text;
+            filter = built.value();
+        }
+        GatewayAttacksTest::SetUp();
+    }
+};
+
+TEST_P(SessionFilterTest, AFilteredSessionMakesNoNamespaceAndStillWorks) {
+    bool const filtered = GetParam();
+    auto socket = connect(signOn());
+    std::istringstream answer(exchange(*socket, R"({"type":"resync"})"));
+    std::string pid, namespaceMade, process;
+    answer >> pid >> namespaceMade >> process;
+    std::ifstream status("/proc/" + pid + "/status");
+    std::string line, mode;
+    while (std::getline(status, line))
+        if (line.starts_with("Seccomp:"))
+            mode = line.substr(line.find_first_not_of(" \t", 8));
+    EXPECT_EQ(mode, filtered ? "2" : "0") << "the filter mode of the session process";
+    EXPECT_EQ(namespaceMade, filtered ? "negado" : "espacio");
+    EXPECT_EQ(process, "proceso") << "a process without new namespaces starts either way";
+    EXPECT_EQ(exchange(*socket, R"({"type":"resync","n":2})"), R"({"n":2,"type":"resync"})")
+        << "the session relays as before";
+}
+
+INSTANTIATE_TEST_SUITE_P(WithAndWithout, SessionFilterTest, ::testing::Bool());
 
 } // namespace
