@@ -29,7 +29,8 @@ Result<void> run(platform::data::Database& database, std::string_view sql) {
 Result<void> PasswordTable::create() {
     // Asked first, so that a role that may not create tables (the sessions') opens a database that
     // has the table without trying to.
-    auto exists = prepare(m_database, R"(SELECT CASE WHEN to_regclass('"GAXCLAVE"') IS NULL THEN 0 ELSE 1 END)");
+    auto exists =
+        prepare(m_database, R"(SELECT CASE WHEN to_regclass('"GAXCLAVE"') IS NULL THEN 0 ELSE 1 END)");
     if (!exists)
         return exists.error();
     auto row = exists->next();
