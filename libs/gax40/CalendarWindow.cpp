@@ -41,7 +41,7 @@ platform::Level CalendarWindow::init() {
         return level;
     m_firstCell = window().number("?Dia1");
     addItem(window().number("?Cancel"), platform::Response::Cancelled);
-    open();
+    (void)open();
     showMonth();
     return platform::Level::Benign;
 }

@@ -48,7 +48,7 @@ platform::Level SecurityEditor::init() {
     window().setCaption(window().caption() + ": " + m_procedure);
     firstField = window().number("?GAX045:GRUPO");
     addItem(window().number("?Cancel"), platform::Response::Cancelled);
-    open();
+    (void)open();
     showRows();
     say("Escriba el grupo cuyas reglas quiere definir.");
     return platform::Level::Benign;

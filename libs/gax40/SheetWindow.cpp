@@ -38,7 +38,7 @@ platform::Level SheetWindow::init() {
     if (platform::Level level = WindowManager::init(); level != platform::Level::Benign)
         return level;
     window().setCaption(std::string(caption) + ": " + m_sheetName);
-    open();
+    (void)open();
     return platform::Level::Benign;
 }
 

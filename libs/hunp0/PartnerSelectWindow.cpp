@@ -63,19 +63,19 @@ Level PartnerSelectWindow::init() {
 
     m_list.selectControl = window().number("?Select");
     m_list.hideSelect = true;
-    m_list.init(window().number("?List"), m_view, m_queue, Relate::PRO.get(), *this);
-    open();
+    (void)m_list.init(window().number("?List"), m_view, m_queue, Relate::PRO.get(), *this);
+    (void)open();
 
     m_list.addSortOrder(*m_setup.order);
     if (!m_setup.category.empty())
         m_list.addRange(partnerField(Fields::PRO::CATEGORIA),
                         {platform::FieldType::Text, m_category.data(), m_category.size()});
-    m_locator.init(window().number(m_setup.locatorControl), partnerField(m_setup.locatorField), false,
-                   m_list);
+    (void)m_locator.init(window().number(m_setup.locatorControl), partnerField(m_setup.locatorField), false,
+                         m_list);
     m_list.addLocator(m_locator);
     for (std::size_t column = 0; column < m_setup.columns.size(); ++column)
         m_list.addField(partnerField(m_setup.columns[column]), column);
-    setAlerts();
+    (void)setAlerts();
     findAskedPartner();
     return Level::Benign;
 }
@@ -92,7 +92,7 @@ void PartnerSelectWindow::findAskedPartner() {
 Level PartnerSelectWindow::ask() {
     // The first page is read with the order, and its first row becomes current; the list then
     // moves to the partner asked for.
-    m_list.setSort(1, false);
+    (void)m_list.setSort(1, false); // a failed read was reported by the list
     PRO = m_asked;
     if (!platform::fieldText(PRO.TERCERO).empty())
         m_list.locate(partnerField(Fields::PRO::TERCERO));
@@ -102,9 +102,9 @@ Level PartnerSelectWindow::ask() {
 Level PartnerSelectWindow::kill() {
     if (Level level = WindowManager::kill(); level != Level::Benign)
         return level;
-    m_view.close();
+    (void)m_view.close();
     if (filesOpened)
-        Relate::PRO->close();
+        (void)Relate::PRO->close();
     return Level::Benign;
 }
 

@@ -44,15 +44,15 @@ Level MachineBrowse::init() {
 
     m_list.selectControl = window().number("?Select");
     m_list.hideSelect = true;
-    m_list.init(window().number("?BROWSE:1"), *m_view, m_queue, Relate::MAQ.get(), *this);
-    open();
+    (void)m_list.init(window().number("?BROWSE:1"), *m_view, m_queue, Relate::MAQ.get(), *this);
+    (void)open();
 
     m_list.addSortOrder(Keys::MAQ::MAQLLAVE);
-    m_locator.init(window().number("?MAQ:NRO_MAQUINA"), field("MAQ:NRO_MAQUINA"), false, m_list);
+    (void)m_locator.init(window().number("?MAQ:NRO_MAQUINA"), field("MAQ:NRO_MAQUINA"), false, m_list);
     m_list.addLocator(m_locator);
     for (std::size_t value = 0; std::string_view name : {"MAQ:NRO_MAQUINA", "MAQ:DESCRIPCION", "MAQ:AREA"})
         m_list.addField(field(name), value++);
-    setAlerts();
+    (void)setAlerts();
     return Level::Benign;
 }
 
@@ -60,7 +60,7 @@ Level MachineBrowse::kill() {
     if (Level level = WindowManager::kill(); level != Level::Benign)
         return level;
     if (filesOpened)
-        Relate::MAQ->close();
+        (void)Relate::MAQ->close();
     return Level::Benign;
 }
 

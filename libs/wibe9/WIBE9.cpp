@@ -47,12 +47,12 @@ void BRWMAQ() {
     // The view lives for one call: its statements are released before the lookup returns.
     platform::data::ViewManager view(Access::MAQ.get());
     MachineBrowse::project(view);
-    view.open();
+    (void)view.open();
     {
         MachineBrowse browse(**window, view);
         GlobalResponse = browse.run();
     }
-    view.close();
+    (void)view.close();
 }
 
 } // namespace WIBE9

@@ -198,13 +198,14 @@ void BrowseClass::locate(FieldRef field) {
     auto index = primaryField(field);
     auto found =
         index ? std::find(key.components.begin(), key.components.end(), *index) : key.components.end();
+    // A read that fails was reported by fetch, and the list keeps what it showed.
     if (found == key.components.end()) {
-        fetch(FetchDirection::First);
+        (void)fetch(FetchDirection::First);
         return;
     }
     m_locateComponents = static_cast<std::size_t>(found - key.components.begin()) + 1;
     m_wantedRow = 0;
-    fetch(FetchDirection::Locate);
+    (void)fetch(FetchDirection::Locate);
 }
 
 Level BrowseClass::fetch(FetchDirection direction) {
@@ -271,7 +272,7 @@ Level BrowseClass::fetch(FetchDirection direction) {
     show();
     if (m_queue->empty()) {
         // No current record: what depends on it (a lower list's range) sees a blank one.
-        m_view->primary().primeRecord();
+        (void)m_view->primary().primeRecord();
         return Level::Benign;
     }
     return loadHighlighted();
@@ -477,21 +478,21 @@ Level BrowseClass::ask(Request request) {
     if (!action || !offers(*action))
         return refuse(m_listControl);
     if (request == Request::Insert) {
-        m_view->primary().primeRecord();
+        (void)m_view->primary().primeRecord();
         primeRange();
     } else if (loadHighlighted() != Level::Benign) {
         // No row to act on, or it is gone: show what the table holds now.
         if (m_highlight != 0)
-            fetch(FetchDirection::First);
+            (void)fetch(FetchDirection::First); // reports its own failure
         return Level::Notify;
     }
     Response const response = m_window->run(updateProcedure, request);
     if (response != Response::Completed) {
         // The form may have left its own values in the buffer: the highlighted row is current again.
         if (m_highlight != 0)
-            loadHighlighted();
+            (void)loadHighlighted(); // a row gone meanwhile was reported; the form's answer stands
         else
-            m_view->primary().primeRecord();
+            (void)m_view->primary().primeRecord();
         return Level::Benign;
     }
     if (m_sort == 0)
@@ -506,7 +507,7 @@ Level BrowseClass::takeSelect() {
         return refuse(selectControl != 0 ? selectControl : m_listControl);
     if (loadHighlighted() != Level::Benign)
         return Level::Notify;
-    m_window->setResponse(Response::Completed);
+    (void)m_window->setResponse(Response::Completed);
     m_window->postCloseWindow();
     return Level::Notify;
 }
@@ -674,7 +675,7 @@ void BrowseClass::reset(ui::WindowManager&, bool force) {
     updateActions();
     bool const wasLoaded = m_loaded;
     std::size_t const before = m_sort;
-    resetSort(force);
+    (void)resetSort(force); // a failed read was reported by fetch
     // Whoever shows the list sends what the user types on it to the entry of this order's locator.
     LocatorClass const* locator = activeLocator();
     model().setLocatorEntry(m_listControl, locator ? locator->control() : 0);
@@ -682,7 +683,7 @@ void BrowseClass::reset(ui::WindowManager&, bool force) {
         return;
     // The record this list follows changed: show its rows.
     if (m_view->rangeChanged())
-        fetch(FetchDirection::First);
+        (void)fetch(FetchDirection::First); // reports its own failure
 }
 
 void BrowseClass::setAlerts(ui::WindowManager& window) {

@@ -50,7 +50,8 @@ Level ToolbarClass::takeEvent(ui::WindowManager& window, const Event& event) {
         return Level::Benign;
     Event moved = event;
     moved.control = target.list->listControl();
-    target.list->takeEvent(window, moved);
+    // The key ends here whatever the list made of it.
+    (void)target.list->takeEvent(window, moved);
     return Level::Notify;
 }
 

@@ -210,7 +210,7 @@ Level FileManager::remove() {
 
 void FileManager::useFile() {
     if (auto used = tryUseFile(); !used)
-        report(used.error());
+        (void)report(used.error());
 }
 
 Result<void> FileManager::tryUseFile() {

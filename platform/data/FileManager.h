@@ -45,7 +45,7 @@ public:
     Level fetch(const KeyDef& key);
     Result<bool> tryFetch(const KeyDef& key);
 
-    // Clears the buffer for a new record.
+    // Clears the buffer for a new record; always benign.
     Level primeRecord();
 
     Level insert();

@@ -38,7 +38,7 @@ public:
     bool opensRelated() const { return m_openRelated; }
 
     // Open makes the table reachable (see FileManager::useFile) and counts; close only really closes
-    // at zero. A close without an open is ignored.
+    // at zero. A close without an open is ignored. Close is always benign.
     Level open();
     Level close();
 

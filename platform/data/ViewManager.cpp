@@ -490,7 +490,7 @@ Result<bool> ViewManager::tryFetchPosition(const Position& position) {
         const TableDef& def = file.table();
         int const idColumn = column + static_cast<int>(def.fields.size());
         if (statement.isNull(idColumn)) {
-            file.primeRecord();
+            (void)file.primeRecord();
         } else {
             for (const FieldDef& field : def.fields) {
                 if (auto read =

@@ -86,6 +86,7 @@ public:
     Result<std::int64_t> count();
 
     // Opened state: a thread that ends closes the views it left open. Close releases the statements.
+    // Both are always benign.
     Level open();
     Level close();
     bool isOpened() const { return m_opened; }

@@ -26,7 +26,7 @@ Level WindowManager::ask() {
         return Level::Benign;
     {
         Window::ChangeBatch const together(*m_window);
-        reset(true);
+        (void)reset(true);
     }
     const auto& queue = m_window->queue();
     while (!m_response) {
@@ -85,10 +85,11 @@ Level WindowManager::restoreField(int control) {
 }
 
 Response WindowManager::run() {
-    // kill() runs even when init() refused, so that whatever init() had opened is closed again.
+    // kill() runs even when init() refused, so that whatever init() had opened is closed again. The
+    // response is the answer; ask's and kill's levels say nothing more.
     if (init() == Level::Benign)
-        ask();
-    kill();
+        (void)ask();
+    (void)kill();
     return m_response.value_or(Response::Cancelled);
 }
 
@@ -139,7 +140,7 @@ Level WindowManager::takeCompleted() {
             return Level::Notify;
         }
     }
-    update();
+    (void)update();
     switch (request) {
     case Request::Insert:
         if (onInsert == CompletionAction::None)
@@ -168,7 +169,7 @@ Level WindowManager::takeCompleted() {
 
 Level WindowManager::takeCloseEvent() {
     if (!m_response)
-        setResponse(Response::Cancelled);
+        (void)setResponse(Response::Cancelled);
     return Level::Benign;
 }
 
@@ -261,14 +262,14 @@ Level WindowManager::takeDisableButton() {
 Level WindowManager::insertAction() {
     Level level = saveOnInsertAction();
     if (level == Level::Benign)
-        setResponse(Response::Completed);
+        (void)setResponse(Response::Completed);
     return level;
 }
 
 Level WindowManager::changeAction() {
     Level level = saveOnChangeAction();
     if (level == Level::Benign)
-        setResponse(Response::Completed);
+        (void)setResponse(Response::Completed);
     return level;
 }
 
@@ -281,7 +282,7 @@ Level WindowManager::deleteAction() {
         return Level::Notify;
     Level level = m_updateFile ? m_updateFile->remove() : Level::Benign;
     if (level == Level::Benign)
-        setResponse(Response::Completed);
+        (void)setResponse(Response::Completed);
     return level;
 }
 
@@ -336,7 +337,7 @@ void WindowManager::dispatch(Event event) {
         if (m_event.value) {
             if (auto stored = m_window->store(m_event.control, *m_event.value); !stored) {
                 m_rejection = stored.error().text;
-                takeRejected();
+                (void)takeRejected();
                 return;
             }
         }
@@ -358,11 +359,12 @@ void WindowManager::dispatch(Event event) {
     default:
         break;
     }
-    takeEvent();
+    // A level from a handler only ends this event; what follows runs either way.
+    (void)takeEvent();
     // What the event changed reaches the screen, and lists that follow another list's current record
     // read again.
     if (!m_response && m_window->shown())
-        reset(false);
+        (void)reset(false);
     // An error in the status bar is about the input that caused it: one taken without a refusal
     // clears it.
     if (fromUser && m_window->refusals() == refusalsBefore)

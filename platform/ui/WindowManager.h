@@ -66,7 +66,9 @@ public:
     }
     void addItem(int control, Response response) { m_responses.push_back({control, response}); }
 
-    // The operations, in the order of their slots.
+    // The operations, in the order of their slots. Every one returns a level, as the module expects;
+    // the base versions of open, reset, setAlerts, setResponse, update, takeRejected and kill can only
+    // answer benign, so callers that know they run the base version drop it with (void).
     virtual Level ask();
     virtual Level init();
     virtual Level kill();

@@ -18,7 +18,7 @@ platform::Level openTables(std::span<const TableUse> tables) {
 
 void closeTables(std::span<const TableUse> tables) {
     for (const TableUse& use : std::views::reverse(tables))
-        TARV::relationManager(use.table).close();
+        (void)TARV::relationManager(use.table).close();
 }
 
 void useTables(std::span<const TARV::TableId> tables) {

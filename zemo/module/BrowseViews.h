@@ -54,7 +54,7 @@ public:
             slot.binding = ViewBinding::Binding;
             slot.views = m_bind();
             for (const std::unique_ptr<View>& view : slot.views)
-                view->open();
+                (void)view->open();
             slot.opened = true;
             slot.binding = ViewBinding::Bound;
         }
@@ -71,7 +71,7 @@ public:
             return;
         if (slot->opened) {
             for (const std::unique_ptr<View>& view : slot->views)
-                view->close();
+                (void)view->close();
         }
         slots().erase(this);
     }

@@ -45,10 +45,10 @@ SegurosFrame::SegurosFrame(platform::ui::Window& window, ProcedureLocals& locals
 platform::Level SegurosFrame::init() {
     if (platform::Level level = begin({}); level != platform::Level::Benign)
         return level;
-    open();
+    (void)open();
     armSheetKey();
     restorePosition();
-    setAlerts();
+    (void)setAlerts();
     showExpiries();
     return platform::Level::Benign;
 }
@@ -58,7 +58,7 @@ void SegurosFrame::showExpiries() {
     // the frame opens all the same.
     auto counts = countExpiries(platform::today());
     if (!counts) {
-        Access::POL->report(counts.error());
+        (void)Access::POL->report(counts.error());
         return;
     }
     window().setStatus(1, expirySummary(counts.value()));

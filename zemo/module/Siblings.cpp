@@ -17,7 +17,7 @@ void startTarv(platform::ErrorClass* errors, platform::INIClass* settings) {
     if (auto started = TARV::init(errors, settings); !started) {
         spdlog::error("TARV: {}", started.error().text);
         if (errors)
-            errors->report(started.error());
+            (void)errors->report(started.error());
     }
 }
 

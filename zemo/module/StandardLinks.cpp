@@ -14,7 +14,7 @@ void handOutToTables(platform::ErrorReporter* errors, const std::filesystem::pat
         if (auto opened = TARV::openDatabase(TARV::defaultDatabaseUrl(dataFolder)); !opened) {
             spdlog::error("ZEMO:INIT: {}", opened.error().text);
             if (errors)
-                errors->report(opened.error());
+                (void)errors->report(opened.error());
             return;
         }
     }

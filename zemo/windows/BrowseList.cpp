@@ -51,7 +51,7 @@ void BrowseList::addOrdersAndFields(platform::FieldRef limit) {
         if (auto locator = makeLocator(order.locator)) {
             int const control = order.locatorControl.empty() ? 0 : model.number(order.locatorControl);
             // Every locator compares case-sensitively, as the keys do.
-            locator->init(control, tableField(order.locatorField), false, *this);
+            (void)locator->init(control, tableField(order.locatorField), false, *this);
             addLocator(*locator);
             m_locators.push_back(std::move(locator));
         }

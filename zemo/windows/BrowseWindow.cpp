@@ -46,8 +46,8 @@ Level BrowseWindow::init() {
         if (!values.select.empty())
             list.selectControl = number(values.select);
         list.hideSelect = values.hideSelect;
-        list.init(number(values.control), *m_views[index], m_locals->lists.at(index),
-                  TARV::relationManager(values.table), *this);
+        (void)list.init(number(values.control), *m_views[index], m_locals->lists.at(index),
+                        TARV::relationManager(values.table), *this);
         // The lists a maintenance browse writes through offer the record of their changes.
         if (m_setup.maintenance && !values.buttons.insert.empty())
             list.offerHistoryThrough(context().history);
@@ -58,7 +58,7 @@ Level BrowseWindow::init() {
         }
     }
 
-    open();
+    (void)open();
     armEditorKey();
     std::vector<ButtonSet> const sets = buttonSets();
     if (m_setup.maintenance)
@@ -75,7 +75,7 @@ Level BrowseWindow::init() {
         list->updateProcedure = list->setup().updateProcedure;
         toolbar().addTarget(*list, number(m_setup.helpControl));
     }
-    setAlerts();
+    (void)setAlerts();
 
     if (m_setup.maintenance) {
         std::vector<SecuredList*> secured;

@@ -60,16 +60,16 @@ Level EquipmentLinkForm::checkEntry() {
         }
     }
     m_unconfirmed = false;
-    reset(false);
+    (void)reset(false);
     return Level::Benign;
 }
 
 void EquipmentLinkForm::callLookup() {
-    update();
+    (void)update();
     copyText(tableField(m_check.lookedUp), tableField(m_check.field));
     if (pick())
         m_unconfirmed = false;
-    reset(true);
+    (void)reset(true);
 }
 
 bool EquipmentLinkForm::pick() {

@@ -92,7 +92,7 @@ platform::Level ExpiryReport::reset(bool force) {
             if (counted)
                 text += " (" + std::to_string(counted.value()) + ")";
             else
-                views().front()->primary().report(counted.error());
+                (void)views().front()->primary().report(counted.error());
             window().setText(number(bandTabs[band].tab), std::move(text));
         }
     }

@@ -56,14 +56,14 @@ platform::Level HistoryWindow::init() {
     if (platform::Level level = checkAccess(); level != platform::Level::Benign)
         return level;
     addItem(number("?Close"), platform::Response::Cancelled);
-    open();
+    (void)open();
     armEditorKey();
     secureControls(secured);
     armSheetKey();
     window().setCaption("Historial de Cambios de " + m_subject.table + " " + m_subject.key);
     fill();
     restorePosition();
-    setAlerts();
+    (void)setAlerts();
     return platform::Level::Benign;
 }
 
@@ -92,7 +92,7 @@ void HistoryWindow::fill() {
                                   });
     if (!read) {
         spdlog::warn("qel900: {}", read.error().text);
-        errors->report(read.error());
+        (void)errors->report(read.error());
     }
     int const list = number("?LIST");
     bool const any = !rows.empty();

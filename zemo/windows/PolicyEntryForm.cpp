@@ -68,15 +68,15 @@ Level PolicyEntryForm::takeClassEntry(Level level) {
             return Level::Notify;
         }
     }
-    reset(false);
+    (void)reset(false);
     return level;
 }
 
 Level PolicyEntryForm::takeClassLookup(Level level) {
-    update();
+    (void)update();
     platform::copyToField(IND.INDICE, platform::fieldText(PIN.INDICE));
     pickClass();
-    reset(true);
+    (void)reset(true);
     return level;
 }
 

@@ -99,23 +99,23 @@ Level PolicyForm::validate(const CodedField& field) {
             copyCode(field.code, field.search);
         }
     }
-    reset(false);
+    (void)reset(false);
     return Level::Benign;
 }
 
 void PolicyForm::callLookup(const CodedField& field) {
-    update();
+    (void)update();
     copyCode(field.search, field.code);
     if (run(field.lookup, Request::Select) == Response::Completed)
         copyCode(field.code, field.search);
-    reset(true);
+    (void)reset(true);
 }
 
 void PolicyForm::pickDate(DateField which) {
     // A form opened for view changes nothing, not even the record its caller holds.
     if (request == Request::View)
         return;
-    update();
+    (void)update();
     // The dates sit unaligned in the packed record, so they are copied as bytes.
     auto* const date = reinterpret_cast<unsigned char*>(&POL) + (which == DateField::Start
                                                                      ? offsetof(TARV::POLRecord, F_INICIO)

@@ -17,7 +17,7 @@ platform::Level QueryWindow::takeAccepted() {
     platform::Level const level = BrowseWindow::takeAccepted();
     if (m_lookup.button.empty() || accepted() != number(m_lookup.button))
         return level;
-    update();
+    (void)update();
     GlobalRequest = platform::Request::Select;
     m_lookup.procedure();
     // Only a choice changes the code: closing the lookup otherwise leaves the list as it was, even
@@ -26,7 +26,7 @@ platform::Level QueryWindow::takeAccepted() {
         platform::FieldRef chosen = tableField(m_lookup.chosen);
         platform::copyToField(m_limit, chosen.text());
     }
-    reset(false);
+    (void)reset(false);
     return level;
 }
 

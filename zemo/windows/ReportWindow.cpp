@@ -33,14 +33,14 @@ platform::Level ReportWindow::takeAccepted() {
     platform::Level const level = BrowseWindow::takeAccepted();
     if (accepted() != number(dateEntry))
         return level;
-    update();
+    (void)update();
     platform::StoredDate& date = reportDates().date;
     if (!platform::isValidDate(date)) {
         date = platform::today();
         window().refresh(number(dateEntry), true);
     }
     dateChanged();
-    reset(false);
+    (void)reset(false);
     return level;
 }
 
@@ -81,8 +81,8 @@ platform::Level ReportWindow::print() {
         auto read = shown.readEveryRow([&](const auto& rows) { return printed.add(rows); });
         if (!read) {
             printed.finish(false);
-            views()[band.list]->primary().report(read.error());
-            reset(false);
+            (void)views()[band.list]->primary().report(read.error());
+            (void)reset(false);
             return platform::Level::Benign;
         }
         complete = read.value();
@@ -90,7 +90,7 @@ platform::Level ReportWindow::print() {
             break;
     }
     printed.finish(complete);
-    reset(false);
+    (void)reset(false);
     return platform::Level::Benign;
 }
 

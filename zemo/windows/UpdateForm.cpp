@@ -67,12 +67,12 @@ Level UpdateForm::init() {
             return Level::Notify;
     }
 
-    open();
+    (void)open();
     armEditorKey();
     secureControls(m_setup.secured);
     armSheetKey();
     restorePosition();
-    setAlerts();
+    (void)setAlerts();
     return Level::Benign;
 }
 
@@ -94,7 +94,7 @@ Level UpdateForm::kill() {
 Level UpdateForm::takeAccepted() {
     Level const level = ModuleWindow::takeAccepted();
     if (accepted() != 0 && accepted() == number(m_setup.okControl)) {
-        update();
+        (void)update();
         if (request == Request::View && !batchProcessing)
             postCloseWindow();
     }

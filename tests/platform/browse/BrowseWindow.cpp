@@ -75,8 +75,8 @@ Level BrowseWindow::init() {
     m_upper.hideSelect = true;
     m_upper.sheet = number("?CURRENTTAB");
     m_upper.nameTab = number("?TAB2");
-    m_upper.init(number("?BROWSE:1"), m_parents, m_parentQueue, m_tables.parRelate, *this);
-    m_lower.init(number("?LIST"), m_children, m_childQueue, m_tables.chiRelate, *this);
+    (void)m_upper.init(number("?BROWSE:1"), m_parents, m_parentQueue, m_tables.parRelate, *this);
+    (void)m_lower.init(number("?LIST"), m_children, m_childQueue, m_tables.chiRelate, *this);
     if (request != Request::View) {
         m_upper.insertControl = number("?Insert:3");
         m_upper.changeControl = number("?Change:3");
@@ -85,23 +85,23 @@ Level BrowseWindow::init() {
         m_lower.changeControl = number("?Change");
         m_lower.deleteControl = number("?Delete");
     }
-    open();
+    (void)open();
 
     ParRecord& par = m_tables.par;
     ChiRecord& chi = m_tables.chi;
     m_upper.popup().setTranslator(m_translator);
     m_upper.addSortOrder(PAR.key(ParByCode));
-    m_codeLocator.init(number("?PAR:CODE"), text(par.CODE), false, m_upper);
+    (void)m_codeLocator.init(number("?PAR:CODE"), text(par.CODE), false, m_upper);
     m_upper.addLocator(m_codeLocator);
     m_upper.addSortOrder(PAR.key(ParByName));
-    m_nameLocator.init(number("?PAR:NAME"), text(par.NAME), false, m_upper);
+    (void)m_nameLocator.init(number("?PAR:NAME"), text(par.NAME), false, m_upper);
     m_upper.addLocator(m_nameLocator);
     m_upper.addField(text(par.CODE), 0);
     m_upper.addField(text(par.NAME), 1);
 
     m_lower.addSortOrder(CHI.key(ChiByCodeLine));
     m_lower.addRange(text(chi.CODE), m_tables.chiRelate, m_tables.parRelate);
-    m_lineLocator.init(0, text(chi.LINE), false, m_lower);
+    (void)m_lineLocator.init(0, text(chi.LINE), false, m_lower);
     m_lower.addLocator(m_lineLocator);
     // The same order limited to one parent by value, stepped by line as well.
     copyToField(m_fixedParent, m_options.fixedParent);
@@ -119,7 +119,7 @@ Level BrowseWindow::init() {
     m_toolbar.addTarget(m_upper, number("?Help"));
     m_toolbar.addTarget(m_lower, number("?Help"));
     addItem(m_toolbar);
-    setAlerts();
+    (void)setAlerts();
 
     for (ListAction action : {ListAction::Insert, ListAction::Change, ListAction::Delete}) {
         if (m_options.withdrawnUpper & static_cast<std::uint8_t>(action))
@@ -162,8 +162,8 @@ Response runBrowse(data::Database& database, BrowseOptions options, std::shared_
     data::ViewManager children(tables.chiFile);
     children.addField(0, ChiLine);
     children.addField(0, ChiTexto);
-    parents.open();
-    children.open();
+    (void)parents.open();
+    (void)children.open();
 
     auto definition = browseResources().window("BRW$BRW001", "P1$BROWSE");
     if (!definition) {
@@ -181,8 +181,8 @@ Response runBrowse(data::Database& database, BrowseOptions options, std::shared_
         response = browse.run();
     }
     *current = utf8(fieldText(tables.par.CODE));
-    parents.close();
-    children.close();
+    (void)parents.close();
+    (void)children.close();
     return response;
 }
 

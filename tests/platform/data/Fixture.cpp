@@ -58,7 +58,7 @@ Tables::Tables(Database& database)
 }
 
 void Tables::addPar(const std::string& code, const std::string& name, StoredDate date, double amount) {
-    parFile.primeRecord();
+    (void)parFile.primeRecord();
     setText(par.CODE, code);
     setText(par.NAME, name);
     par.FECHA = date;
@@ -69,7 +69,7 @@ void Tables::addPar(const std::string& code, const std::string& name, StoredDate
 
 void Tables::addChi(const std::string& code, const std::string& line, const std::string& refCode,
                     const std::string& utf8Text) {
-    chiFile.primeRecord();
+    (void)chiFile.primeRecord();
     setText(chi.CODE, code);
     setText(chi.LINE, line);
     setText(chi.REF, refCode);
@@ -79,7 +79,7 @@ void Tables::addChi(const std::string& code, const std::string& line, const std:
 }
 
 void Tables::addRef(const std::string& refCode, const std::string& label) {
-    refFile.primeRecord();
+    (void)refFile.primeRecord();
     setText(ref.REF, refCode);
     setText(ref.LABEL, label);
     auto inserted = refFile.tryInsert();

@@ -119,7 +119,7 @@ TEST_P(AuditTest, RefusedFailedAndRolledBackWritesLeaveNoEntry) {
     } const cases[] = {
         {"duplicate key",
          [&] {
-             t.parFile.primeRecord();
+             (void)t.parFile.primeRecord();
              setText(t.par.CODE, "P1");
              return t.parFile.insert();
          }},
@@ -143,7 +143,7 @@ TEST_P(AuditTest, RefusedFailedAndRolledBackWritesLeaveNoEntry) {
          }},
         {"text that does not fit its field",
          [&] {
-             t.parFile.primeRecord();
+             (void)t.parFile.primeRecord();
              setText(t.par.CODE, "P3");
              std::memset(t.par.NAME, 'x', sizeof t.par.NAME); // no room left for its end
              return t.parFile.insert();
@@ -154,7 +154,7 @@ TEST_P(AuditTest, RefusedFailedAndRolledBackWritesLeaveNoEntry) {
              EXPECT_TRUE(connection.ok());
              auto outer = Transaction::begin(*connection.value());
              EXPECT_TRUE(outer.ok());
-             t.parFile.primeRecord();
+             (void)t.parFile.primeRecord();
              setText(t.par.CODE, "P4");
              EXPECT_EQ(t.parFile.insert(), Level::Benign);
              return Level::Notify; // the outer transaction ends here without a commit

@@ -20,7 +20,7 @@ TEST_P(FileManagerTest, FetchByKeyReadsTheRecordAndMissingReportsNothing) {
     tables->addPar("P2", "Otro", {1, 1, 2026}, -0.25);
 
     auto& t = *tables;
-    t.parFile.primeRecord();
+    (void)t.parFile.primeRecord();
     setText(t.par.CODE, "P1");
     EXPECT_EQ(t.parFile.fetch(PAR.key(ParByCode)), Level::Benign);
     EXPECT_EQ(utf8(t.par.NAME), "Señal €");
@@ -29,7 +29,7 @@ TEST_P(FileManagerTest, FetchByKeyReadsTheRecordAndMissingReportsNothing) {
     EXPECT_EQ(amount, 1234.5);
 
     // A non-unique key reads the first in its order: dates order by year first.
-    t.parFile.primeRecord();
+    (void)t.parFile.primeRecord();
     t.par.FECHA = {1, 1, 2026};
     EXPECT_EQ(t.parFile.fetch(PAR.key(ParByFecha)), Level::Benign);
     EXPECT_STREQ(t.par.CODE, "P2");
@@ -42,7 +42,7 @@ TEST_P(FileManagerTest, FetchByKeyReadsTheRecordAndMissingReportsNothing) {
 TEST_P(FileManagerTest, DuplicateKeyIsRefusedAndNothingWritten) {
     tables->addPar("P1", "Primero");
     auto& t = *tables;
-    t.parFile.primeRecord();
+    (void)t.parFile.primeRecord();
     setText(t.par.CODE, "P1");
     setText(t.par.NAME, "Segundo");
     EXPECT_EQ(t.parFile.insert(), Level::Notify);
@@ -51,7 +51,7 @@ TEST_P(FileManagerTest, DuplicateKeyIsRefusedAndNothingWritten) {
     EXPECT_NE(t.reporter.errors()[0].text.find("Ya existe"), std::string::npos);
     EXPECT_FALSE(t.reporter.errors()[0].code.empty());
 
-    t.parFile.primeRecord();
+    (void)t.parFile.primeRecord();
     setText(t.par.NAME, "Segundo");
     EXPECT_EQ(t.parFile.fetch(PAR.key(ParByName)), Level::Notify);
     setText(t.par.CODE, "P1");
@@ -154,20 +154,20 @@ TEST_P(FileManagerTest, LongTextIsStoredWholeAndTooLongTextIsRefused) {
     for (int i = 0; text.size() < 9000; ++i)
         text += static_cast<char>(i % 7 == 0 ? '\xF1' : 'a' + i % 26); // ñ in Windows-1252
     text.resize(9000);
-    t.chiFile.primeRecord();
+    (void)t.chiFile.primeRecord();
     setText(t.chi.CODE, "P1");
     setText(t.chi.LINE, "L1");
     std::memcpy(t.chi.TEXTO, text.data(), text.size());
     ASSERT_EQ(t.chiFile.insert(), Level::Benign);
 
-    t.chiFile.primeRecord();
+    (void)t.chiFile.primeRecord();
     setText(t.chi.CODE, "P1");
     setText(t.chi.LINE, "L1");
     ASSERT_EQ(t.chiFile.fetch(CHI.key(ChiByCodeLine)), Level::Benign);
     EXPECT_EQ(std::string(t.chi.TEXTO), text);
 
     // A field whose bytes hold no terminator does not fit: refused, nothing written.
-    t.parFile.primeRecord();
+    (void)t.parFile.primeRecord();
     setText(t.par.CODE, "P1");
     std::memset(t.par.NAME, 'x', sizeof t.par.NAME);
     EXPECT_EQ(t.parFile.insert(), Level::Notify);
@@ -183,11 +183,11 @@ TEST_P(FileManagerTest, EveryWindows1252CharacterRoundTripsAndAStoredCharacterIt
     std::string all;
     for (int byte = 1; byte < 256; ++byte)
         all += static_cast<char>(byte);
-    t.chiFile.primeRecord();
+    (void)t.chiFile.primeRecord();
     setText(t.chi.CODE, "P1");
     std::memcpy(t.chi.TEXTO, all.data(), all.size());
     ASSERT_EQ(t.chiFile.insert(), Level::Benign);
-    t.chiFile.primeRecord();
+    (void)t.chiFile.primeRecord();
     setText(t.chi.CODE, "P1");
     ASSERT_EQ(t.chiFile.fetch(CHI.key(ChiByCodeLine)), Level::Benign);
     EXPECT_EQ(std::string(t.chi.TEXTO), all);

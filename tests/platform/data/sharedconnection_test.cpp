@@ -35,7 +35,7 @@ protected:
     }
 
     bool parExists(const std::string& code) {
-        tables->parFile.primeRecord();
+        (void)tables->parFile.primeRecord();
         setText(tables->par.CODE, code);
         return tables->parFile.fetch(PAR.key(ParByCode)) == Level::Benign;
     }
@@ -93,7 +93,7 @@ TEST_P(SharedConnectionTest, AWriteOfAnotherThreadNeverJoinsAnOpenTransaction) {
     std::thread other([&] {
         Tables own(*database);
         otherSawTransaction = database->connection().value()->inTransaction();
-        own.parFile.primeRecord();
+        (void)own.parFile.primeRecord();
         setText(own.par.CODE, "OTRO");
         otherTrying = true;
         otherLevel = own.parFile.insert();

@@ -197,7 +197,7 @@ TEST_P(ViewManagerTest, OuterJoinListsRowsWhoseJoinedRecordIsMissing) {
     setText(t.chi.TEXTO, "cambiada");
     ASSERT_EQ(t.chiFile.update(), Level::Benign);
     Position const second = view.page().position(1);
-    t.chiFile.primeRecord();
+    (void)t.chiFile.primeRecord();
     ASSERT_EQ(view.fetchPosition(second), Level::Benign);
     EXPECT_STREQ(t.chi.TEXTO, "cambiada");
 

@@ -68,9 +68,9 @@ Level TestWindow::init() {
         if (primeUpdate() != Level::Benign)
             return Level::Notify;
     }
-    open();
+    (void)open();
     window().alert(KeyCode::AltF12);
-    setAlerts();
+    (void)setAlerts();
     return Level::Benign;
 }
 
@@ -89,9 +89,9 @@ Level TestWindow::takeAccepted() {
         auto definition = testResources().window("TEST$TEST001", "P2$INNER");
         auto inner = Window::open(std::move(definition).value(), bindTestField);
         WindowManager manager(*inner.value());
-        manager.open(*inner.value(), &window());
-        manager.ask();
-        manager.kill();
+        (void)manager.open(*inner.value(), &window());
+        (void)manager.ask();
+        (void)manager.kill();
         report("interior " + responseName(manager.response().value_or(Response::None)));
     } else if (control->name == "?Preguntar") {
         auto answer = MessageBox::show("\xbfSeguro?|Segunda l\xednea", "Pregunta", MessageIcon::Question,

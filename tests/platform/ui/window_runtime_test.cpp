@@ -287,7 +287,7 @@ public:
         addItem(translator);
     }
     Level init() override {
-        open();
+        (void)open();
         return Level::Benign;
     }
     // "Abrir registro" starts the test window on a thread of its own and returns at once.

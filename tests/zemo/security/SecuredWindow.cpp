@@ -73,13 +73,13 @@ public:
             m_lists.emplace_back(window(), "?Lista1", *m_setup.trace);
             m_lists.emplace_back(window(), "?Lista2", *m_setup.trace);
         }
-        open();
+        (void)open();
         m_keys.armEditorKey(window());
         if (m_setup.maintenance)
             m_security.secureButtons(window(), buttonSets);
         m_security.secureControls(window(), securedControls, request);
         m_keys.armSheetKey(window());
-        setAlerts();
+        (void)setAlerts();
         if (m_setup.maintenance) {
             std::vector<ZEMO::SecuredList*> lists;
             for (TestList& list : m_lists)
@@ -135,7 +135,7 @@ public:
         : WindowManager(window), m_keys(ZEMO::SecurityKeys::frame(service)) {}
 
     Level init() override {
-        open();
+        (void)open();
         m_keys.armEditorKey(window());
         m_keys.armSheetKey(window());
         return Level::Benign;

@@ -70,7 +70,7 @@ test_support::ScriptedRun ScreenTest::startBrowse(platform::Request request) {
 
 void ScreenTest::addClasses(const std::vector<std::pair<std::string, std::string>>& classes) {
     for (const auto& [code, description] : classes) {
-        Access::IND->primeRecord();
+        (void)Access::IND->primeRecord();
         test_support::setText(IND.INDICE, code);
         test_support::setText(IND.DESCRIPCION, description);
         ASSERT_EQ(Access::IND->insert(), platform::Level::Benign) << code;
@@ -82,11 +82,11 @@ std::vector<std::string> ScreenTest::storedClasses() {
     view.addField(0, 0);
     view.addField(0, 1);
     view.setOrder(Keys::IND::INDLLAVE);
-    view.open();
+    (void)view.open();
     auto read = view.firstPage(100);
     EXPECT_TRUE(read.ok());
     std::vector<std::string> rows = tarvtest::rows(view.page());
-    view.close();
+    (void)view.close();
     return rows;
 }
 

@@ -141,9 +141,10 @@ TEST_P(ClassScreens, CancellingLeavesTheTableUnchanged) {
     for (Request request : {Request::Insert, Request::Change}) {
         // The form works on the current record of its own thread, which its caller left there.
         ScriptedRun run = user.start([this, request] {
-            Access::IND->primeRecord();
+            (void)Access::IND->primeRecord();
             test_support::setText(IND.INDICE, "A1");
-            Access::IND->fetch(Keys::IND::INDLLAVE);
+            EXPECT_EQ(Access::IND->fetch(Keys::IND::INDLLAVE), platform::Level::Benign)
+                << "the record to work on is stored";
             GlobalRequest = request;
             runClassForm();
             return GlobalResponse;
@@ -163,9 +164,10 @@ TEST_P(ClassScreens, AFormMayShowItsActionInTheStatusBarInstead) {
          {std::pair{Request::Insert, "Adding a IND Record"}, {Request::Delete, ""}}) {
         addClasses({{"A1", "Primera"}});
         ScriptedRun run = user.start([&, request = request] {
-            Access::IND->primeRecord();
+            (void)Access::IND->primeRecord();
             test_support::setText(IND.INDICE, "A1");
-            Access::IND->fetch(Keys::IND::INDLLAVE);
+            EXPECT_EQ(Access::IND->fetch(Keys::IND::INDLLAVE), platform::Level::Benign)
+                << "the record to work on is stored";
             GlobalRequest = request;
             ZEMO::enterProcedure<ZEMO::UpdateForm>({"QEL020F", &moduleResources(), "ZEMO$ZEMO001"},
                                                    ZEMO::tableField, context, inStatusBar);
@@ -177,7 +179,7 @@ TEST_P(ClassScreens, AFormMayShowItsActionInTheStatusBarInstead) {
         EXPECT_EQ(form.statusBar[1], message);
         run.press("?Cancel");
         run.finish();
-        Access::IND->remove();
+        EXPECT_EQ(Access::IND->remove(), platform::Level::Benign);
     }
 }
 

@@ -84,13 +84,13 @@ ZEMO::ListViewSet twoListViews() {
 class TwoLists : public ScreenTest {
 protected:
     void addPolicy(const char* number, const char* expiry) {
-        Access::POL->primeRecord();
+        (void)Access::POL->primeRecord();
         test_support::setText(POL.NRO_POLIZA, number);
         ASSERT_TRUE(TARV::storeFieldText(ZEMO::tableField("POL:F_VENCE"), expiry).ok());
         ASSERT_EQ(Access::POL->insert(), Level::Benign);
     }
     void addEntry(const char* policy, const char* code) {
-        Access::PIN->primeRecord();
+        (void)Access::PIN->primeRecord();
         test_support::setText(PIN.NRO_POLIZA, policy);
         test_support::setText(PIN.INDICE, code);
         ASSERT_EQ(Access::PIN->insert(), Level::Benign);

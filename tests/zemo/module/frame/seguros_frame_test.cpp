@@ -158,7 +158,7 @@ TEST_P(FrameTest, TheStatusBarTellsHowManyPoliciesExpireWithin30DaysAndHowManyHa
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown);
         for (std::size_t i = static_cast<std::size_t>(added); i < c.expiries.size(); ++i, ++added) {
-            Access::POL->primeRecord();
+            (void)Access::POL->primeRecord();
             std::snprintf(POL.NRO_POLIZA, sizeof POL.NRO_POLIZA, "P-%d", added);
             if (c.expiries[i] != 0x7fff)
                 POL.F_VENCE = fromDayCount(toDayCount(today()) + c.expiries[i]);

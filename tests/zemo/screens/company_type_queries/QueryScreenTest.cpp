@@ -21,7 +21,7 @@ void QueryScreenTest::SetUp() {
 
 void QueryScreenTest::addCompany(const std::string& code, const std::string& name,
                                  const std::string& partner) {
-    Access::CSG->primeRecord();
+    (void)Access::CSG->primeRecord();
     test_support::setText(CSG.CIA_SEGUROS, code);
     test_support::setText(CSG.RAZON_SOCIAL, name);
     test_support::setText(CSG.TERCERO, partner);
@@ -29,7 +29,7 @@ void QueryScreenTest::addCompany(const std::string& code, const std::string& nam
 }
 
 void QueryScreenTest::addType(const std::string& code, const std::string& description) {
-    Access::TPZ->primeRecord();
+    (void)Access::TPZ->primeRecord();
     test_support::setText(TPZ.TIPO_POLIZA, code);
     test_support::setText(TPZ.DESCRIPCION, description);
     ASSERT_EQ(Access::TPZ->insert(), platform::Level::Benign) << code;
@@ -37,7 +37,7 @@ void QueryScreenTest::addType(const std::string& code, const std::string& descri
 
 void QueryScreenTest::addPolicy(const std::string& number, const std::string& company,
                                 const std::string& type) {
-    Access::POL->primeRecord();
+    (void)Access::POL->primeRecord();
     test_support::setText(POL.NRO_POLIZA, number);
     test_support::setText(POL.CIA_SEGUROS, company);
     test_support::setText(POL.TIPO_POLIZA, type);
@@ -45,14 +45,14 @@ void QueryScreenTest::addPolicy(const std::string& number, const std::string& co
 }
 
 void QueryScreenTest::addMachine(const std::string& number, const std::string& description) {
-    Access::MAQ->primeRecord();
+    (void)Access::MAQ->primeRecord();
     test_support::setText(MAQ.NRO_MAQUINA, number);
     test_support::setText(MAQ.DESCRIPCION, description);
     ASSERT_EQ(Access::MAQ->insert(), platform::Level::Benign) << number;
 }
 
 void QueryScreenTest::addLink(const std::string& policy, const std::string& machine) {
-    Access::PMQ->primeRecord();
+    (void)Access::PMQ->primeRecord();
     test_support::setText(PMQ.NRO_POLIZA, policy);
     test_support::setText(PMQ.NRO_MAQUINA, machine);
     ASSERT_EQ(Access::PMQ->insert(), platform::Level::Benign) << policy << " " << machine;

@@ -39,7 +39,7 @@ void EquipmentScreenTest::SetUp() {
 
 void EquipmentScreenTest::addMachine(const std::string& number, const std::string& description,
                                      const std::string& area, const std::string& acquired, double value) {
-    Access::MAQ->primeRecord();
+    (void)Access::MAQ->primeRecord();
     test_support::setText(MAQ.NRO_MAQUINA, number);
     test_support::setText(MAQ.DESCRIPCION, description);
     test_support::setText(MAQ.AREA, area);
@@ -52,7 +52,7 @@ void EquipmentScreenTest::addMachine(const std::string& number, const std::strin
 
 void EquipmentScreenTest::addPolicy(const std::string& number, const std::string& broker,
                                     const std::string& starts, const std::string& expires) {
-    Access::POL->primeRecord();
+    (void)Access::POL->primeRecord();
     test_support::setText(POL.NRO_POLIZA, number);
     test_support::setText(POL.CORREDOR, broker);
     if (!starts.empty()) {
@@ -65,7 +65,7 @@ void EquipmentScreenTest::addPolicy(const std::string& number, const std::string
 }
 
 void EquipmentScreenTest::addLink(const std::string& machine, const std::string& policy, double value) {
-    Access::PMQ->primeRecord();
+    (void)Access::PMQ->primeRecord();
     test_support::setText(PMQ.NRO_MAQUINA, machine);
     test_support::setText(PMQ.NRO_POLIZA, policy);
     PMQ.VALOR = value;
@@ -77,7 +77,7 @@ std::vector<std::string> EquipmentScreenTest::storedLinks() {
     for (std::size_t field = 0; field < 3; ++field)
         view.addField(0, field);
     view.setOrder(Keys::PMQ::PMQLLAVE1);
-    view.open();
+    (void)view.open();
     EXPECT_TRUE(view.firstPage(100).ok());
     std::vector<std::string> rows;
     const platform::data::ViewPage& page = view.page();
@@ -85,7 +85,7 @@ std::vector<std::string> EquipmentScreenTest::storedLinks() {
         rows.push_back(test_support::utf8(page.text(row, 0)) + "|" + test_support::utf8(page.text(row, 1)) +
                        "|" + TARV::plainNumber(page.real(row, 2)));
     }
-    view.close();
+    (void)view.close();
     return rows;
 }
 
@@ -130,7 +130,7 @@ ScriptedRun EquipmentScreenTest::startEquipment(platform::Request request) {
 
 ScriptedRun EquipmentScreenTest::startLinkForm(const std::string& policy) {
     return user.start([this, policy] {
-        Access::PMQ->primeRecord();
+        (void)Access::PMQ->primeRecord();
         test_support::setText(PMQ.NRO_POLIZA, policy);
         GlobalRequest = platform::Request::Insert;
         runPolicyForm();

@@ -24,7 +24,7 @@ void QueryTest::SetUp() {
 
 void QueryTest::addPolicy(const std::string& number, const std::string& expiry, const std::string& broker,
                           const std::string& company, const std::string& type) {
-    Access::POL->primeRecord();
+    (void)Access::POL->primeRecord();
     test_support::setText(POL.NRO_POLIZA, number);
     ASSERT_TRUE(TARV::storeFieldText(ZEMO::tableField("POL:F_INICIO"), "2024-01-01").ok());
     ASSERT_TRUE(TARV::storeFieldText(ZEMO::tableField("POL:F_VENCE"), expiry).ok());
@@ -36,7 +36,7 @@ void QueryTest::addPolicy(const std::string& number, const std::string& expiry, 
 
 void QueryTest::addMachine(const std::string& number, const std::string& description,
                            const std::string& acquired, double value) {
-    Access::MAQ->primeRecord();
+    (void)Access::MAQ->primeRecord();
     test_support::setText(MAQ.NRO_MAQUINA, number);
     test_support::setText(MAQ.DESCRIPCION, description);
     ASSERT_TRUE(TARV::storeFieldText(ZEMO::tableField("MAQ:F_ADQUIRI"), acquired).ok());
@@ -45,7 +45,7 @@ void QueryTest::addMachine(const std::string& number, const std::string& descrip
 }
 
 void QueryTest::addLink(const std::string& policy, const std::string& machine) {
-    Access::PMQ->primeRecord();
+    (void)Access::PMQ->primeRecord();
     test_support::setText(PMQ.NRO_POLIZA, policy);
     test_support::setText(PMQ.NRO_MAQUINA, machine);
     PMQ.VALOR = 100;
@@ -53,7 +53,7 @@ void QueryTest::addLink(const std::string& policy, const std::string& machine) {
 }
 
 void QueryTest::addBroker(const std::string& code, const std::string& name, const std::string& partner) {
-    Access::CRR->primeRecord();
+    (void)Access::CRR->primeRecord();
     test_support::setText(CRR.CORREDOR, code);
     test_support::setText(CRR.RAZON_SOCIAL, name);
     test_support::setText(CRR.TERCERO, partner);

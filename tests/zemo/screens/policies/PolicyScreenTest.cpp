@@ -27,7 +27,7 @@ void PolicyScreenTest::SetUp() {
 
 void PolicyScreenTest::addPolicies(const std::vector<Policy>& policies) {
     for (const Policy& policy : policies) {
-        Access::POL->primeRecord();
+        (void)Access::POL->primeRecord();
         test_support::setText(POL.NRO_POLIZA, policy.number);
         ASSERT_TRUE(TARV::storeFieldText(ZEMO::tableField("POL:F_VENCE"), policy.expiry).ok());
         test_support::setText(POL.CORREDOR, policy.broker);
@@ -38,7 +38,7 @@ void PolicyScreenTest::addPolicies(const std::vector<Policy>& policies) {
 }
 
 void PolicyScreenTest::addEntry(const std::string& policy, const std::string& code, const std::string& text) {
-    Access::PIN->primeRecord();
+    (void)Access::PIN->primeRecord();
     test_support::setText(PIN.NRO_POLIZA, policy);
     test_support::setText(PIN.INDICE, code);
     test_support::setText(PIN.TEXTO, text);
@@ -51,10 +51,10 @@ std::vector<std::string> PolicyScreenTest::storedEntries() {
     view.addField(0, Fields::PIN::INDICE);
     view.addField(0, Fields::PIN::TEXTO);
     view.setOrder(Keys::PIN::PINLLAVE1);
-    view.open();
+    (void)view.open();
     EXPECT_TRUE(view.firstPage(100).ok());
     std::vector<std::string> rows = tarvtest::rows(view.page());
-    view.close();
+    (void)view.close();
     return rows;
 }
 
@@ -85,7 +85,7 @@ test_support::ScriptedRun PolicyScreenTest::startPolicies(Request request) {
 test_support::ScriptedRun PolicyScreenTest::startEntryForm(Request request, const std::string& policy,
                                                            const std::string& code) {
     return user.start([this, request, policy, code] {
-        Access::PIN->primeRecord();
+        (void)Access::PIN->primeRecord();
         test_support::setText(PIN.NRO_POLIZA, policy);
         if (request != Request::Insert) {
             test_support::setText(PIN.INDICE, code);

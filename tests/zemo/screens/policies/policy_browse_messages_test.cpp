@@ -303,7 +303,7 @@ TEST_P(PolicyMessages, EachInputToTheBrowseSendsOneUpdateAtMostThenTaken) {
 
 TEST_P(PolicyMessages, AValueTypedIntoAFormFieldSendsOneUpdateAtMost) {
     start([this] {
-        Access::PIN->primeRecord();
+        (void)Access::PIN->primeRecord();
         test_support::setText(PIN.NRO_POLIZA, "P-1");
         GlobalRequest = platform::Request::Insert;
         runEntryForm();

@@ -58,7 +58,7 @@ void PolicyFormTest::SetUp() {
     addPartner(4, "S-002", "La Previsora", "CIAS");
     for (const auto& [code, description] :
          {std::pair{"AUTO", "Automóviles"}, std::pair{"TRCM", "Todo riesgo"}}) {
-        Access::TPZ->primeRecord();
+        (void)Access::TPZ->primeRecord();
         test_support::setText(TPZ.TIPO_POLIZA, code);
         test_support::setText(TPZ.DESCRIPCION, description);
         ASSERT_EQ(Access::TPZ->insert(), platform::Level::Benign) << code;
@@ -97,9 +97,10 @@ test_support::ScriptedRun PolicyFormTest::startPolicyForm(Request request, const
                                                           std::string_view required) {
     return user.start([this, request, current, required] {
         if (!current.empty()) {
-            Access::POL->primeRecord();
+            (void)Access::POL->primeRecord();
             platform::copyToField(POL.NRO_POLIZA, current);
-            Access::POL->fetch(Keys::POL::POLLLAVE);
+            EXPECT_EQ(Access::POL->fetch(Keys::POL::POLLLAVE), platform::Level::Benign)
+                << "the record to work on is stored";
         }
         GlobalRequest = request;
         runPolicyForm(required);
@@ -109,7 +110,7 @@ test_support::ScriptedRun PolicyFormTest::startPolicyForm(Request request, const
 
 void PolicyFormTest::addPartner(int serial, const std::string& code, const std::string& name,
                                 const std::string& category) {
-    Access::PRO->primeRecord();
+    (void)Access::PRO->primeRecord();
     PRO.ID_TERCERO = serial;
     test_support::setText(PRO.TERCERO, code);
     test_support::setText(PRO.NOMBRE, name);
@@ -119,7 +120,7 @@ void PolicyFormTest::addPartner(int serial, const std::string& code, const std::
 
 void PolicyFormTest::addPolicy(const std::string& number, const std::string& broker,
                                const std::string& company, const std::string& type) {
-    Access::POL->primeRecord();
+    (void)Access::POL->primeRecord();
     test_support::setText(POL.NRO_POLIZA, number);
     POL.F_INICIO = {1, 3, 2026};
     POL.F_VENCE = {28, 2, 2027};
@@ -130,7 +131,7 @@ void PolicyFormTest::addPolicy(const std::string& number, const std::string& bro
 }
 
 std::optional<TARV::POLRecord> PolicyFormTest::storedPolicy(const std::string& number) {
-    Access::POL->primeRecord();
+    (void)Access::POL->primeRecord();
     platform::copyToField(POL.NRO_POLIZA, number);
     if (Access::POL->fetch(Keys::POL::POLLLAVE) != platform::Level::Benign)
         return std::nullopt;

@@ -68,9 +68,10 @@ protected:
     // a delete or a view.
     ScriptedRun startFormOn(const std::string& code, Request request) {
         return user.start([this, code, request] {
-            Access::TPZ->primeRecord();
+            (void)Access::TPZ->primeRecord();
             test_support::setText(TPZ.TIPO_POLIZA, code);
-            Access::TPZ->fetch(Keys::TPZ::TPZLLAVE);
+            EXPECT_EQ(Access::TPZ->fetch(Keys::TPZ::TPZLLAVE), platform::Level::Benign)
+                << "the record to work on is stored";
             GlobalRequest = request;
             runTypeForm();
             return GlobalResponse;
@@ -79,14 +80,14 @@ protected:
 
     void addTypes(const std::vector<std::pair<std::string, std::string>>& types) {
         for (const auto& [code, description] : types) {
-            Access::TPZ->primeRecord();
+            (void)Access::TPZ->primeRecord();
             test_support::setText(TPZ.TIPO_POLIZA, code);
             test_support::setText(TPZ.DESCRIPCION, description);
             ASSERT_EQ(Access::TPZ->insert(), Level::Benign) << code;
         }
     }
     void addPolicy(const std::string& number, const std::string& type) {
-        Access::POL->primeRecord();
+        (void)Access::POL->primeRecord();
         test_support::setText(POL.NRO_POLIZA, number);
         test_support::setText(POL.TIPO_POLIZA, type);
         ASSERT_EQ(Access::POL->insert(), Level::Benign) << number;
@@ -97,10 +98,10 @@ protected:
         view.addField(0, 0);
         view.addField(0, 1);
         view.setOrder(Keys::TPZ::TPZLLAVE);
-        view.open();
+        (void)view.open();
         EXPECT_TRUE(view.firstPage(100).ok());
         std::vector<std::string> rows = tarvtest::rows(view.page());
-        view.close();
+        (void)view.close();
         return rows;
     }
 
@@ -235,7 +236,7 @@ TEST_P(PolicyTypeScreens, ACallerSelectingGetsTheChosenTypeCurrent) {
     for (const Case& c : cases) {
         std::string current;
         ScriptedRun run = user.start([&] {
-            Access::TPZ->primeRecord();
+            (void)Access::TPZ->primeRecord();
             GlobalRequest = Request::Select;
             runTypeBrowse();
             current = test_support::utf8(TPZ.TIPO_POLIZA);

@@ -75,7 +75,7 @@ protected:
 
     void addPolicy(const std::string& number, const std::string& start, const std::string& expiry,
                    const std::string& company) {
-        Access::POL->primeRecord();
+        (void)Access::POL->primeRecord();
         test_support::setText(POL.NRO_POLIZA, number);
         ASSERT_TRUE(TARV::storeFieldText(ZEMO::tableField("POL:F_INICIO"), start).ok());
         ASSERT_TRUE(TARV::storeFieldText(ZEMO::tableField("POL:F_VENCE"), expiry).ok());
@@ -85,20 +85,20 @@ protected:
         ASSERT_EQ(Access::POL->insert(), Level::Benign) << number;
     }
     void addMachine(const std::string& number) {
-        Access::MAQ->primeRecord();
+        (void)Access::MAQ->primeRecord();
         test_support::setText(MAQ.NRO_MAQUINA, number);
         test_support::setText(MAQ.DESCRIPCION, "Equipo " + number);
         ASSERT_EQ(Access::MAQ->insert(), Level::Benign) << number;
     }
     void addLink(const std::string& policy, const std::string& machine, double value) {
-        Access::PMQ->primeRecord();
+        (void)Access::PMQ->primeRecord();
         test_support::setText(PMQ.NRO_POLIZA, policy);
         test_support::setText(PMQ.NRO_MAQUINA, machine);
         PMQ.VALOR = value;
         ASSERT_EQ(Access::PMQ->insert(), Level::Benign) << policy << " " << machine;
     }
     void addCompany(const std::string& code, const std::string& name, const std::string& partner) {
-        Access::CSG->primeRecord();
+        (void)Access::CSG->primeRecord();
         test_support::setText(CSG.CIA_SEGUROS, code);
         test_support::setText(CSG.RAZON_SOCIAL, name);
         test_support::setText(CSG.TERCERO, partner);
