@@ -6,11 +6,14 @@
 #include "host/gateway/WebCommands.h"
 
 #include <CLI/CLI.hpp>
+#include <exception>
 #include <iostream>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
-int main(int argc, char** argv) {
+namespace {
+
+int runCommand(int argc, char** argv) {
     CLI::App app{"zemo: the insurance-policy module of the equipment application.\n"
                  "Loads the module libzemo.so and runs its procedures, and looks after its data."};
     app.require_subcommand(1);
@@ -88,5 +91,20 @@ int main(int argc, char** argv) {
         return audit.run(std::cin, std::cout);
     if (exporting->parsed())
         return host::exportTable(exportData, exportTable);
+    return 1;
+}
+
+} // namespace
+
+// What cannot be told as an error where it arises (a logger that cannot start, memory that runs out)
+// ends the program with its message and a failure status instead of an abort.
+int main(int argc, char** argv) {
+    try {
+        return runCommand(argc, argv);
+    } catch (const std::exception& failure) {
+        std::cerr << "zemo: " << failure.what() << '\n';
+    } catch (...) {
+        std::cerr << "zemo: error desconocido\n";
+    }
     return 1;
 }

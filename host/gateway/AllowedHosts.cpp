@@ -58,7 +58,7 @@ bool isAddress(const std::string& name) {
 
 } // namespace
 
-AllowedHosts::AllowedHosts(std::string listenAddress, unsigned short port, bool tls,
+AllowedHosts::AllowedHosts(std::string_view listenAddress, unsigned short port, bool tls,
                            const std::vector<std::string>& origins)
     : m_address(lower(listenAddress)), m_port(port), m_tls(tls),
       m_everyAddress(m_address == "0.0.0.0" || m_address == "::") {

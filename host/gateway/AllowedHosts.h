@@ -14,7 +14,7 @@ namespace host::gateway {
 // it is the scheme's default.
 class AllowedHosts {
 public:
-    AllowedHosts(std::string listenAddress, unsigned short port, bool tls,
+    AllowedHosts(std::string_view listenAddress, unsigned short port, bool tls,
                  const std::vector<std::string>& origins);
 
     bool allows(std::string_view host) const;

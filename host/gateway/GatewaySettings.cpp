@@ -30,8 +30,8 @@ void readTime(const std::function<std::string(const char*)>& fetch, const char* 
 } // namespace
 
 void GatewaySettings::readTimes(const std::function<std::string(const char* key)>& fetch) {
-    readTime<std::chrono::minutes>(fetch, "IdleMinutes", 24 * 60, idleTimeout);
-    readTime<std::chrono::seconds>(fetch, "ReconnectSeconds", 60 * 60, reconnectTime);
+    readTime<std::chrono::minutes>(fetch, "IdleMinutes", 24L * 60, idleTimeout);
+    readTime<std::chrono::seconds>(fetch, "ReconnectSeconds", 60L * 60, reconnectTime);
 }
 
 void GatewaySettings::readTrustedProxies(std::string_view text) {

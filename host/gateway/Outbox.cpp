@@ -18,7 +18,7 @@ void Outbox::pop() {
 }
 
 void Outbox::clear() {
-    bool const heldMuch = m_bytes > 64 * 1024;
+    bool const heldMuch = m_bytes > std::size_t{64} * 1024;
     std::deque<std::string>().swap(m_messages);
     m_bytes = 0;
     // The allocator keeps freed memory for reuse; after a large backlog, hand it back so that one

@@ -50,11 +50,13 @@ platform::Result<std::shared_ptr<SessionProcess>> SessionProcess::start(boost::a
     std::vector<std::string> args{command.program.string()};
     args.insert(args.end(), command.arguments.begin(), command.arguments.end());
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (std::string& a : args)
         argv.push_back(a.data());
     argv.push_back(nullptr);
     std::vector<std::string> env(command.environment);
     std::vector<char*> envp;
+    envp.reserve(env.size() + 1);
     for (std::string& e : env)
         envp.push_back(e.data());
     // An entry given replaces the gateway's own of that name, which never reaches the session: the

@@ -174,6 +174,7 @@ void editSecurity(const std::vector<std::string>& controls) {
         return;
     }
     std::vector<std::string> names;
+    names.reserve(controls.size());
     for (const std::string& control : controls)
         names.emplace_back(platform::clipTrailingBlanks(control));
     SecurityEditor editor(*window.value(), opened->store(), application, procedure, std::move(names));

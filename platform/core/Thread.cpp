@@ -38,7 +38,7 @@ Result<Thread> Thread::start(std::function<void()> body, std::size_t stackSize) 
     pthread_attr_destroy(&attributes);
     if (code != 0)
         return threadError("creación", code);
-    owned.release(); // the new thread owns the body now
+    (void)owned.release(); // the new thread owns the body now
     thread.m_joinable = true;
     return thread;
 }

@@ -2,8 +2,6 @@
 
 #include "libs/tarv/Access.h"
 
-#include <ranges>
-
 namespace ZEMO {
 
 platform::Level openTables(std::span<const TableUse> tables) {
@@ -17,8 +15,9 @@ platform::Level openTables(std::span<const TableUse> tables) {
 }
 
 void closeTables(std::span<const TableUse> tables) {
-    for (const TableUse& use : std::views::reverse(tables))
-        (void)TARV::relationManager(use.table).close();
+    // In the reverse of the opening order.
+    for (auto use = tables.rbegin(); use != tables.rend(); ++use)
+        (void)TARV::relationManager(use->table).close();
 }
 
 void useTables(std::span<const TARV::TableId> tables) {

@@ -11,7 +11,8 @@
 namespace ZEMO {
 
 ModuleWindow::ModuleWindow(platform::ui::Window& window, ProcedureLocals& locals,
-                           const WindowContext& context, std::string procedure, CalledProcedures called)
+                           const WindowContext& context, const std::string& procedure,
+                           CalledProcedures called)
     : ModuleWindow(window, locals, context, procedure,
                    SecurityKeys(*context.security, procedure, locals.security), std::move(called)) {}
 

@@ -30,7 +30,7 @@ using CalledProcedures = std::vector<std::function<void()>>;
 class ModuleWindow : public platform::ui::WindowManager {
 public:
     ModuleWindow(platform::ui::Window& window, ProcedureLocals& locals, const WindowContext& context,
-                 std::string procedure, CalledProcedures called = {});
+                 const std::string& procedure, CalledProcedures called = {});
 
     using WindowManager::run;
     platform::Response run(int number, platform::Request request) override;

@@ -20,7 +20,7 @@ constexpr TableUse tables[] = {{TARV::TableId::IND, true}};
 constexpr std::string_view secured[] = {"?PIN:NRO_POLIZA", "?PIN:INDICE", "?CallLookup", "?OK",
                                         "?Cancel",         "?Help"};
 
-constexpr int classBrowse = 1;
+constexpr int classBrowseNumber = 1; // the class browse is the first procedure the form calls
 
 } // namespace
 
@@ -40,7 +40,7 @@ PolicyEntryForm::PolicyEntryForm(platform::ui::Window& window, ProcedureLocals& 
     : UpdateForm(window, locals, context, setup, {std::move(classBrowse)}) {}
 
 Response PolicyEntryForm::run(int /*number*/, Request asked) {
-    return UpdateForm::run(classBrowse, asked);
+    return UpdateForm::run(classBrowseNumber, asked);
 }
 
 Level PolicyEntryForm::takeAccepted() {
@@ -81,7 +81,7 @@ Level PolicyEntryForm::takeClassLookup(Level level) {
 }
 
 bool PolicyEntryForm::pickClass() {
-    if (run(classBrowse, Request::Select) != Response::Completed)
+    if (run(classBrowseNumber, Request::Select) != Response::Completed)
         return false;
     platform::copyToField(PIN.INDICE, platform::fieldText(IND.INDICE));
     return true;
