@@ -90,6 +90,33 @@ platform::Result<std::string> readAll(const std::string& file) {
     return platform::utf8ToCp1252(text.str());
 }
 
+// One line of `rights`: whom the grant is for, and allow with its rights or deny.
+std::string grantLine(const GAX40::Grant& grant) {
+    std::string line = grant.subject == GAX40::Subject::User ? "user\t" : "group\t";
+    line += shown(grant.name) + '\t';
+    if (!grant.allowed)
+        return line + "deny";
+    line += "allow";
+    std::pair<bool, const char*> const rights[] = {{grant.rights.add, " add"},
+                                                   {grant.rights.change, " change"},
+                                                   {grant.rights.remove, " delete"},
+                                                   {grant.rights.viewOnly, " view-only"}};
+    for (auto [held, name] : rights) {
+        if (held)
+            line += name;
+    }
+    return line;
+}
+
+int printGrants(GAX40::SecurityStore& store, const std::string& application, const std::string& procedure) {
+    auto grants = store.grants(application, procedure);
+    if (!grants)
+        return fail(grants.error());
+    for (const GAX40::Grant& grant : grants.value())
+        std::cout << grantLine(grant) << '\n';
+    return 0;
+}
+
 } // namespace
 
 platform::Result<void> createFirstAdministrator(GAX40::SecurityStore& store, std::string_view application) {
@@ -250,23 +277,8 @@ int AdminCommands::runUsers(GAX40::SecurityStore& store, const Names& names) {
 
 int AdminCommands::runGrants(GAX40::SecurityStore& store, const Names& names) {
     const std::string& application = m_signOn.application;
-    if (m_rights->parsed()) {
-        auto grants = store.grants(application, names.procedure);
-        if (!grants)
-            return fail(grants.error());
-        for (const GAX40::Grant& grant : grants.value()) {
-            std::cout << (grant.subject == GAX40::Subject::User ? "user\t" : "group\t") << shown(grant.name)
-                      << '\t';
-            if (!grant.allowed) {
-                std::cout << "deny\n";
-                continue;
-            }
-            std::cout << "allow" << (grant.rights.add ? " add" : "") << (grant.rights.change ? " change" : "")
-                      << (grant.rights.remove ? " delete" : "") << (grant.rights.viewOnly ? " view-only" : "")
-                      << '\n';
-        }
-        return 0;
-    }
+    if (m_rights->parsed())
+        return printGrants(store, application, names.procedure);
     if (m_user.empty() && m_group.empty())
         return fail(platform::makeError(platform::ErrorCategory::InvalidValue, "Indique --user o --group."));
     const GAX40::Subject subject = m_user.empty() ? GAX40::Subject::Group : GAX40::Subject::User;

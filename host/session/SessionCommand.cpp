@@ -10,13 +10,12 @@
 #include "libs/tarv/Library.h"
 #include "libs/tarv/SecurityGlobals.h"
 #include "platform/core/Cp1252.h"
+#include "platform/core/FixedText.h"
 #include "platform/services/ErrorClass.h"
 #include "platform/services/INIClass.h"
 #include "platform/ui/ScreenThread.h"
 #include "platform/ui/ThreadDisplay.h"
 
-#include <algorithm>
-#include <cstring>
 #include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
 #include <sys/prctl.h>
@@ -69,8 +68,7 @@ platform::Result<GAX40::User> signedOnUser(const std::string& line) {
 
 // What a sign-on sets, for the user the gateway signed on.
 void setSecurityGlobals(const GAX40::User& user, const SignOnOptions& options) {
-    std::memset(GAX::USUARIO, 0, sizeof GAX::USUARIO);
-    std::memcpy(GAX::USUARIO, user.name.data(), std::min(user.name.size(), sizeof GAX::USUARIO - 1));
+    platform::copyToField(GAX::USUARIO, user.name);
     GAX::GRUPO = user.group;
     GAX::APLICACION = options.application;
     GAX::CNFOPCION = options.configuration;
@@ -89,6 +87,60 @@ bool waitClosed(const WebDisplay& display, const platform::ProcedureThread& fram
     return false;
 }
 
+// Signs on the user the gateway named in its first line, with the data folder ready.
+platform::Result<GAX40::User> signOn(const std::string& first, const DataOptions& data) {
+    if (auto prepared = data.prepare(); !prepared)
+        return prepared.error();
+    auto user = signedOnUser(first);
+    if (!user)
+        return user.error();
+    SignOnOptions options;
+    if (auto completed = options.complete(data.folder); !completed)
+        return completed.error();
+    setSecurityGlobals(*user, options);
+    return user;
+}
+
+// Window positions are the user's own: their settings file, not the data folder's ZEMO.INI.
+void openOwnSettings(platform::INIClass& settings, const std::filesystem::path& dataFolder,
+                     const std::string& user) {
+    std::filesystem::path ownSettings = session::userSettingsFile(dataFolder, user);
+    std::error_code made;
+    std::filesystem::create_directories(ownSettings.parent_path(), made);
+    if (made)
+        spdlog::warn("session: {}: {}", ownSettings.parent_path().string(), made.message());
+    (void)settings.Init(ownSettings); // a damaged file was logged and replaced; the object still works
+}
+
+// Hands the browser's messages to the display until the gateway ends the session or goes away, or
+// the frame that had opened a window has closed it.
+void relay(Channel& channel, WebDisplay& display, const platform::ProcedureThread& frame) {
+    bool noFrameSaid = false;
+    for (;;) {
+        auto line = channel.readLine(pollInterval);
+        if (!line)
+            return; // the gateway is gone: end as if it had said so
+        if (line->has_value()) {
+            std::string type = session::InputMessage::typeOf(**line);
+            if (type == "end")
+                return;
+            display.receive(**line);
+            if (type == "resync" && noFrameSaid)
+                channel.writeLine(json{{"type", "noFrame"}}.dump());
+        }
+        if (!frame.finished())
+            continue;
+        // A frame that was open and closed ends the session, as "Salir" does; one that never opened
+        // a window leaves the session waiting, and the browser shows an empty page.
+        if (display.windowsOpened() > 0)
+            return;
+        if (!noFrameSaid) {
+            channel.writeLine(json{{"type", "noFrame"}}.dump());
+            noFrameSaid = true;
+        }
+    }
+}
+
 } // namespace
 
 int runSession(const std::filesystem::path& module, const DataOptions& data, int channelFd) {
@@ -101,27 +153,14 @@ int runSession(const std::filesystem::path& module, const DataOptions& data, int
     auto first = channel.readLine(startTimeout);
     if (!first || !first->has_value())
         return fail(channel, "La pasarela no inició la sesión.");
-
-    if (auto prepared = data.prepare(); !prepared)
-        return fail(channel, prepared.error().text);
-    auto user = signedOnUser(**first);
+    auto user = signOn(**first, data);
     if (!user)
         return fail(channel, user.error().text);
-    SignOnOptions signOn;
-    if (auto completed = signOn.complete(data.folder); !completed)
-        return fail(channel, completed.error().text);
-    setSecurityGlobals(*user, signOn);
 
     platform::ErrorClass errors;
     errors.init();
-    // Window positions are the user's own: their settings file, not the data folder's ZEMO.INI.
     platform::INIClass settings;
-    std::filesystem::path ownSettings = session::userSettingsFile(data.folder, user->name);
-    std::error_code made;
-    std::filesystem::create_directories(ownSettings.parent_path(), made);
-    if (made)
-        spdlog::warn("session: {}: {}", ownSettings.parent_path().string(), made.message());
-    (void)settings.Init(ownSettings);
+    openOwnSettings(settings, data.folder, user->name);
 
     auto loaded = ModuleLibrary::load(module);
     if (!loaded)
@@ -142,31 +181,7 @@ int runSession(const std::filesystem::path& module, const DataOptions& data, int
     auto frame = platform::ui::ScreenThread::start([entry] { entry(); });
     if (!frame)
         return fail(channel, frame.error().text);
-
-    bool noFrameSaid = false;
-    for (;;) {
-        auto line = channel.readLine(pollInterval);
-        if (!line)
-            break; // the gateway is gone: end as if it had said so
-        if (line->has_value()) {
-            std::string type = session::InputMessage::typeOf(**line);
-            if (type == "end")
-                break;
-            display.receive(**line);
-            if (type == "resync" && noFrameSaid)
-                channel.writeLine(json{{"type", "noFrame"}}.dump());
-        }
-        if (frame->finished()) {
-            // A frame that was open and closed ends the session, as "Salir" does; one that never
-            // opened a window leaves the session waiting, and the browser shows an empty page.
-            if (display.windowsOpened() > 0)
-                break;
-            if (!noFrameSaid) {
-                channel.writeLine(json{{"type", "noFrame"}}.dump());
-                noFrameSaid = true;
-            }
-        }
-    }
+    relay(channel, display, *frame);
 
     display.closeAll();
     bool closed = waitClosed(display, *frame);

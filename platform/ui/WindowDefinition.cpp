@@ -143,6 +143,33 @@ private:
 
 namespace {
 
+// The window `entry` of the resource describes, with its controls and menu.
+Result<WindowDefinition> readWindow(const Json& entry, std::string_view window) {
+    Reader reader(window);
+    WindowDefinition definition;
+    definition.name = window;
+    definition.frame = entry.value("kind", std::string("window")) == "frame";
+    for (auto [key, into] : {std::pair{"caption", &definition.caption},
+                             {"font", &definition.font},
+                             {"help", &definition.help}}) {
+        if (auto r = reader.text(entry, key, *into); !r)
+            return r.error();
+    }
+    definition.geometry = Reader::geometry(entry);
+    if (auto status = entry.find("status"); status != entry.end() && status->is_array()) {
+        for (const Json& width : *status)
+            definition.statusWidths.push_back(width.get<int>());
+    }
+    for (auto [key, menu] : {std::pair{"controls", false}, {"menu", true}}) {
+        auto list = entry.find(key);
+        if (list == entry.end())
+            continue;
+        if (auto r = reader.controls(*list, 0, menu, definition.controls); !r)
+            return r.error();
+    }
+    return definition;
+}
+
 Result<WindowDefinition> parseDocument(std::string_view json, std::string_view window) {
     Json document = Json::parse(json, nullptr, false);
     if (document.is_discarded() || !document.is_object())
@@ -151,32 +178,8 @@ Result<WindowDefinition> parseDocument(std::string_view json, std::string_view w
     if (windows == document.end() || !windows->is_array())
         return definitionError(window, "el recurso no tiene ventanas");
     for (const Json& entry : *windows) {
-        if (!entry.is_object() || entry.value("name", std::string()) != window)
-            continue;
-        Reader reader(window);
-        WindowDefinition definition;
-        definition.name = window;
-        definition.frame = entry.value("kind", std::string("window")) == "frame";
-        for (auto [key, into] : {std::pair{"caption", &definition.caption},
-                                 {"font", &definition.font},
-                                 {"help", &definition.help}}) {
-            if (auto r = reader.text(entry, key, *into); !r)
-                return r.error();
-        }
-        definition.geometry = Reader::geometry(entry);
-        if (auto status = entry.find("status"); status != entry.end() && status->is_array()) {
-            for (const Json& width : *status)
-                definition.statusWidths.push_back(width.get<int>());
-        }
-        if (auto controls = entry.find("controls"); controls != entry.end()) {
-            if (auto r = reader.controls(*controls, 0, false, definition.controls); !r)
-                return r.error();
-        }
-        if (auto menu = entry.find("menu"); menu != entry.end()) {
-            if (auto r = reader.controls(*menu, 0, true, definition.controls); !r)
-                return r.error();
-        }
-        return definition;
+        if (entry.is_object() && entry.value("name", std::string()) == window)
+            return readWindow(entry, window);
     }
     return makeError(ErrorCategory::NotFound,
                      "El recurso no contiene la ventana " + std::string(window) + ".");

@@ -86,4 +86,23 @@ TEST_F(Admin, OnlyTheModulesSecurityNamesAreTaken) {
     EXPECT_THAT(after, Not(HasSubstr("der|qel020|G|OFI\n")));
 }
 
+TEST_F(Admin, RightsPrintsEachGrantWithWhatItAllowsOrThatItDenies) {
+    struct Granted {
+        const char* grant;
+        const char* shown;
+    };
+    const Granted grants[] = {
+        {"--group OFI --add --view-only", "group\tOFI\tallow add view-only\n"},
+        {"--group CAJA --change --delete", "group\tCAJA\tallow change delete\n"},
+        {"--group VER", "group\tVER\tallow\n"},
+        {"--user admin --deny", "user\tadmin\tdeny\n"},
+    };
+    for (const Granted& each : grants)
+        ASSERT_EQ(admin(std::string("grant --procedure qel010 ") + each.grant).status, 0) << each.grant;
+    Ran rights = admin("rights --procedure qel010");
+    EXPECT_EQ(rights.status, 0) << rights.err;
+    for (const Granted& each : grants)
+        EXPECT_THAT(rights.out, HasSubstr(each.shown)) << each.grant;
+}
+
 } // namespace

@@ -9,7 +9,9 @@
 #include "zemo/security/SecurityService.h"
 #include "zemo/security/SignedOnUser.h"
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace ZEMO {
 
@@ -101,35 +103,31 @@ void WindowSecurity::secureControls(Window& window, std::span<const std::string_
 
 void WindowSecurity::secureListActions(const Window& window, std::span<const ButtonSet> sets,
                                        std::span<SecuredList* const> lists) const {
-    bool insertHidden = false;
-    bool changeHidden = false;
-    bool deleteHidden = false;
-    for (const ButtonSet& set : sets) {
-        insertHidden = insertHidden || isHidden(window, set.insert);
-        changeHidden = changeHidden || isHidden(window, set.change);
-        deleteHidden = deleteHidden || isHidden(window, set.remove);
+    struct Secured {
+        ListAction action;
+        std::string_view ButtonSet::*button;
+        std::uint8_t right;
+    };
+    Secured const actions[] = {{ListAction::Insert, &ButtonSet::insert, m_rights.add},
+                               {ListAction::Change, &ButtonSet::change, m_rights.change},
+                               {ListAction::Delete, &ButtonSet::remove, m_rights.remove}};
+    // An action goes from every list of the window when the user (with some rights) lacks its right,
+    // or when its button is hidden in any set; the context menus go as soon as one button is hidden or
+    // one right is missing.
+    bool removePopups = false;
+    std::vector<ListAction> withdrawn;
+    for (const Secured& each : actions) {
+        bool const hidden = std::ranges::any_of(
+            sets, [&](const ButtonSet& set) { return isHidden(window, set.*each.button); });
+        removePopups = removePopups || hidden || each.right == 0;
+        if (hidden || (m_summary != 0 && each.right == 0))
+            withdrawn.push_back(each.action);
     }
-    const bool anyHidden = insertHidden || changeHidden || deleteHidden;
-    const bool rightMissing = m_rights.add == 0 || m_rights.change == 0 || m_rights.remove == 0;
-
     for (SecuredList* list : lists) {
-        if (m_summary != 0) {
-            if (m_rights.add == 0)
-                list->withdraw(ListAction::Insert);
-            if (m_rights.change == 0)
-                list->withdraw(ListAction::Change);
-            if (m_rights.remove == 0)
-                list->withdraw(ListAction::Delete);
-        }
-        if (anyHidden || rightMissing)
+        for (ListAction action : withdrawn)
+            list->withdraw(action);
+        if (removePopups)
             list->removePopup();
-        // A button hidden in either set takes its action away from every list of the window.
-        if (insertHidden)
-            list->withdraw(ListAction::Insert);
-        if (changeHidden)
-            list->withdraw(ListAction::Change);
-        if (deleteHidden)
-            list->withdraw(ListAction::Delete);
     }
 }
 
