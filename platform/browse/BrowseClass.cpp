@@ -208,66 +208,79 @@ void BrowseClass::locate(FieldRef field) {
     (void)fetch(FetchDirection::Locate);
 }
 
-Level BrowseClass::fetch(FetchDirection direction) {
+Result<void> BrowseClass::readPage(FetchDirection direction, int& highlight) {
+    std::size_t const rows = m_pageRows;
+    switch (direction) {
+    case FetchDirection::First:
+        highlight = 1;
+        return m_view->firstPage(rows);
+    case FetchDirection::Last:
+        highlight = static_cast<int>(rows);
+        return m_view->lastPage(rows);
+    case FetchDirection::PageDown:
+    case FetchDirection::RowDown:
+    case FetchDirection::PageUp:
+    case FetchDirection::RowUp:
+        return readBeside(direction, highlight);
+    case FetchDirection::Locate:
+        return readLocated(highlight);
+    }
+    return {};
+}
+
+Result<void> BrowseClass::readBeside(FetchDirection direction, int& highlight) {
     std::size_t const rows = m_pageRows;
     std::size_t const visible = m_queue->size();
+    if (visible == 0)
+        return m_view->firstPage(rows);
+    bool const forward = direction == FetchDirection::PageDown || direction == FetchDirection::RowDown;
+    bool const byRow = direction == FetchDirection::RowDown || direction == FetchDirection::RowUp;
+    // A page follows on from the visible rows' near end; a row step reads a page from their far end,
+    // so the rows move by one.
+    data::Position const from = m_queue->position(forward == byRow ? 0 : visible - 1);
+    auto beside = forward ? m_view->pageAfter(from, rows) : m_view->pageBefore(from, rows);
+    if (!beside || m_view->page().size() == rows)
+        return beside;
+    // Near an end: show the full page at that end.
+    highlight = forward ? static_cast<int>(rows) : 1;
+    return forward ? m_view->lastPage(rows) : m_view->firstPage(rows);
+}
+
+Result<void> BrowseClass::readLocated(int& highlight) {
+    std::size_t const rows = m_pageRows;
+    highlight = 1;
+    auto located = m_view->locate(m_locateComponents, rows);
+    std::size_t const found = m_view->page().size();
+    if (!located || found == rows)
+        return located;
+    // Near the end the list shows its last full page, with the row found highlighted (the last one
+    // when nothing is at or after the value).
+    auto last = m_view->lastPage(rows);
+    std::size_t const shown = m_view->page().size();
+    highlight = static_cast<int>(found == 0 ? shown : shown - found + 1);
+    return last;
+}
+
+int BrowseClass::takeWantedRow(int highlight) {
+    if (m_wantedRow == 0)
+        return highlight;
+    for (std::size_t row = 0; row < m_queue->size(); ++row) {
+        if (data::positions::rowId(m_queue->position(row)) == m_wantedRow)
+            highlight = static_cast<int>(row) + 1;
+    }
+    m_wantedRow = 0;
+    return highlight;
+}
+
+Level BrowseClass::fetch(FetchDirection direction) {
     int highlight = std::max(m_highlight, 1);
-    auto read = [&]() -> Result<void> {
-        switch (direction) {
-        case FetchDirection::First:
-            highlight = 1;
-            return m_view->firstPage(rows);
-        case FetchDirection::Last:
-            highlight = static_cast<int>(rows);
-            return m_view->lastPage(rows);
-        case FetchDirection::PageDown:
-        case FetchDirection::RowDown:
-        case FetchDirection::PageUp:
-        case FetchDirection::RowUp: {
-            if (visible == 0)
-                return m_view->firstPage(rows);
-            bool const forward =
-                direction == FetchDirection::PageDown || direction == FetchDirection::RowDown;
-            bool const byRow = direction == FetchDirection::RowDown || direction == FetchDirection::RowUp;
-            // A page follows on from the visible rows' near end; a row step reads a page from their
-            // far end, so the rows move by one.
-            data::Position const from = m_queue->position(forward == byRow ? 0 : visible - 1);
-            auto beside = forward ? m_view->pageAfter(from, rows) : m_view->pageBefore(from, rows);
-            if (!beside || m_view->page().size() == rows)
-                return beside;
-            // Near an end: show the full page at that end.
-            highlight = forward ? static_cast<int>(rows) : 1;
-            return forward ? m_view->lastPage(rows) : m_view->firstPage(rows);
-        }
-        case FetchDirection::Locate: {
-            highlight = 1;
-            auto located = m_view->locate(m_locateComponents, rows);
-            std::size_t const found = m_view->page().size();
-            if (!located || found == rows)
-                return located;
-            // Near the end the list shows its last full page, with the row found highlighted (the
-            // last one when nothing is at or after the value).
-            auto last = m_view->lastPage(rows);
-            std::size_t const shown = m_view->page().size();
-            highlight = static_cast<int>(found == 0 ? shown : shown - found + 1);
-            return last;
-        }
-        }
-        return {};
-    };
-    if (auto done = read(); !done) {
+    if (auto done = readPage(direction, highlight); !done) {
         m_wantedRow = 0;
         return m_view->primary().report(done.error());
     }
     m_loaded = true;
     fillQueue(*m_queue);
-    if (m_wantedRow != 0) {
-        for (std::size_t row = 0; row < m_queue->size(); ++row) {
-            if (data::positions::rowId(m_queue->position(row)) == m_wantedRow)
-                highlight = static_cast<int>(row) + 1;
-        }
-        m_wantedRow = 0;
-    }
+    highlight = takeWantedRow(highlight);
     m_highlight = m_queue->empty() ? 0 : std::clamp(highlight, 1, static_cast<int>(m_queue->size()));
     show();
     if (m_queue->empty()) {

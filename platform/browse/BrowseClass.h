@@ -173,6 +173,12 @@ private:
     std::optional<std::size_t> primaryField(FieldRef field) const;
     void applyOrder();
     Level readAround(std::int64_t rowId);
+    // The page a fetch in `direction` shows, and which of its rows to highlight.
+    Result<void> readPage(FetchDirection direction, int& highlight);
+    Result<void> readBeside(FetchDirection direction, int& highlight);
+    Result<void> readLocated(int& highlight);
+    // The row the list was asked to keep highlighted, if the page holds it; the wish is used up.
+    int takeWantedRow(int highlight);
     void fillQueue(ListQueue& queue);
     Rows displayRows(const ListQueue& queue) const;
     // What `of` says of each visible row, cut after the last row it says something of.

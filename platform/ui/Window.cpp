@@ -18,6 +18,34 @@ Error refused(std::string text) {
     return makeError(ErrorCategory::Denied, std::move(text));
 }
 
+// An entry's text or a button's press, on a control that takes it.
+Result<void> admitAccepted(const Control& control, const Event& event) {
+    if (!acceptsInput(control.kind))
+        return refused("El control no admite entradas.");
+    if (event.value && !takesText(control.kind))
+        return refused("El control no admite texto.");
+    if (event.value && control.readOnly)
+        return refused("El control es de solo lectura.");
+    return {};
+}
+
+Result<void> admitRow(const Control& list, int row) {
+    if (row < 1 || row > static_cast<int>(list.rows.size()))
+        return refused("La fila no existe.");
+    return {};
+}
+
+// A tab chosen on a sheet: one of that sheet's own, which the user can see and use.
+Result<void> admitTab(const Control& sheet, const Control* tab) {
+    if (!tab || tab->kind != ControlKind::Tab || tab->parent != sheet.number)
+        return refused("La pestaña no existe.");
+    if (tab->hidden)
+        return refused("La pestaña no está visible.");
+    if (tab->disabled)
+        return refused("La pestaña está deshabilitada.");
+    return {};
+}
+
 template <typename T> bool assign(T& into, T value) {
     if (into == value)
         return false;
@@ -366,29 +394,12 @@ Result<void> Window::admit(const Event& event) const {
 
     switch (event.kind) {
     case EventKind::Accepted:
-        if (!acceptsInput(c->kind))
-            return refused("El control no admite entradas.");
-        if (event.value && !takesText(c->kind))
-            return refused("El control no admite texto.");
-        if (event.value && c->readOnly)
-            return refused("El control es de solo lectura.");
-        return {};
+        return admitAccepted(*c, event);
     case EventKind::NewSelection:
-        if (c->kind == ControlKind::List) {
-            if (event.row < 1 || event.row > static_cast<int>(c->rows.size()))
-                return refused("La fila no existe.");
-            return {};
-        }
-        if (c->kind == ControlKind::Sheet) {
-            const Control* tab = control(event.row);
-            if (!tab || tab->kind != ControlKind::Tab || tab->parent != c->number)
-                return refused("La pestaña no existe.");
-            if (tab->hidden)
-                return refused("La pestaña no está visible.");
-            if (tab->disabled)
-                return refused("La pestaña está deshabilitada.");
-            return {};
-        }
+        if (c->kind == ControlKind::List)
+            return admitRow(*c, event.row);
+        if (c->kind == ControlKind::Sheet)
+            return admitTab(*c, control(event.row));
         return refused("El control no admite selección.");
     case EventKind::ListAction:
         if (c->kind != ControlKind::List || !c->offers(static_cast<ListAction>(event.key)))
