@@ -24,6 +24,13 @@ public:
     std::size_t line() const { return m_recordLine; }
 
 private:
+    void skipByteOrderMark();
+    // Reads up to the end of the record's last line: true with its fields, false for a blank line.
+    platform::Result<bool> readRecord(std::vector<std::string>& fields);
+    // Appends a quoted part, after its opening quote, up to and without its closing quote; false
+    // when the input ends first.
+    bool readQuoted(std::string& field);
+
     std::istream& m_in;
     std::size_t m_line = 1;
     std::size_t m_recordLine = 0;
