@@ -76,6 +76,118 @@ constexpr int largestPlace = 32767;
 // Input numbers stay within what a JavaScript number holds exactly.
 constexpr std::int64_t largestSeq = (std::int64_t{1} << 53) - 1;
 
+using Parsed = platform::Result<InputMessage>;
+using Target = InputMessage::Target;
+
+// A part of a download received, or the download cancelled.
+Parsed downloadInput(const json& message, const std::string& type) {
+    auto download = integer<std::uint64_t>(message, "download", 1, largestId);
+    auto part =
+        type == "downloaded" ? integer<int>(message, "part", 1, largestControl) : std::optional<int>(0);
+    if (!download || !part)
+        return malformed("descarga o parte no válida.");
+    InputMessage input;
+    input.target = Target::Download;
+    input.id = *download;
+    input.event.key = *part;
+    return input;
+}
+
+Parsed answerInput(const json& message) {
+    auto box = integer<std::uint64_t>(message, "box", 1, largestId);
+    const std::string* name = text(message, "button");
+    auto chosen = name ? button(*name) : std::nullopt;
+    if (!box || !chosen)
+        return malformed("respuesta sin mensaje o sin botón.");
+    InputMessage input;
+    input.target = Target::MessageBox;
+    input.id = *box;
+    input.event = Event{EventKind::Answer, *box};
+    input.event.key = *chosen;
+    return input;
+}
+
+// A place on the desktop, in dialog units: a window is never dragged above or left of it.
+Parsed moveInput(const json& message, std::uint64_t window) {
+    auto x = integer<int>(message, "x", 0, largestPlace);
+    auto y = integer<int>(message, "y", 0, largestPlace);
+    if (!x || !y)
+        return malformed("posición no válida.");
+    InputMessage input;
+    input.id = window;
+    input.event = Event{EventKind::Moved, window};
+    input.event.key = *x;
+    input.event.row = *y;
+    return input;
+}
+
+// The event of an input on one of the window's controls, without its number.
+platform::Result<Event> controlEvent(const json& message, const std::string& type, std::uint64_t window,
+                                     int control) {
+    if (type == "accept") {
+        Event event{EventKind::Accepted, window, control};
+        if (!message.contains("value"))
+            return event;
+        const std::string* value = text(message, "value");
+        if (!value || value->size() > InputMessage::longestValue)
+            return malformed("el valor no es un texto admitido.");
+        auto converted = platform::utf8ToCp1252Text(*value);
+        if (!converted)
+            return converted.error();
+        event.value = std::move(converted).value();
+        return event;
+    }
+    if (type == "focus")
+        return Event{EventKind::Selected, window, control};
+    if (type == "select") {
+        auto row = integer<int>(message, "row", 0, largestControl);
+        if (!row)
+            return malformed("falta la fila o la pestaña.");
+        Event event{EventKind::NewSelection, window, control};
+        event.row = *row;
+        return event;
+    }
+    if (type == "action") {
+        const std::string* name = text(message, "action");
+        auto action = name ? listAction(*name) : std::nullopt;
+        if (!action)
+            return malformed("acción de lista desconocida.");
+        Event event{EventKind::ListAction, window, control};
+        event.key = *action;
+        return event;
+    }
+    if (type == "key") {
+        auto key = integer<int>(message, "key", 1, 0xFFFF);
+        if (!key)
+            return malformed("tecla no válida.");
+        Event event{EventKind::AlertKey, window, control};
+        event.key = *key;
+        return event;
+    }
+    return malformed("tipo desconocido.");
+}
+
+Parsed controlInput(const json& message, const std::string& type, std::uint64_t window) {
+    auto control = integer<int>(message, "control", -largestControl, largestControl);
+    if (!control)
+        return malformed("falta el control.");
+    auto event = controlEvent(message, type, window, *control);
+    if (!event)
+        return event.error();
+    InputMessage input;
+    input.id = window;
+    input.event = std::move(event).value();
+    // The browser numbers the inputs it shows at once (a list's move) and is told when each one has
+    // been taken, so it can tell a late answer from the last one.
+    if (message.contains("seq")) {
+        auto seq = integer<std::uint64_t>(message, "seq", 1, largestSeq);
+        if (!seq)
+            return malformed("número de entrada no válido.");
+        input.event.input = *seq;
+    }
+    return input;
+}
+
 } // namespace
 
 std::string InputMessage::typeOf(std::string_view raw) {
@@ -99,102 +211,28 @@ platform::Result<InputMessage> InputMessage::parse(std::string_view raw) {
     if (!type)
         return malformed("falta el tipo.");
 
-    InputMessage input;
     if (*type == "resync") {
+        InputMessage input;
         input.target = Target::Resync;
         return input;
     }
-    if (*type == "downloaded" || *type == "cancelDownload") {
-        auto download = integer<std::uint64_t>(message, "download", 1, largestId);
-        auto part =
-            *type == "downloaded" ? integer<int>(message, "part", 1, largestControl) : std::optional<int>(0);
-        if (!download || !part)
-            return malformed("descarga o parte no válida.");
-        input.target = Target::Download;
-        input.id = *download;
-        input.event.key = *part;
-        return input;
-    }
-    if (*type == "answer") {
-        auto box = integer<std::uint64_t>(message, "box", 1, largestId);
-        const std::string* name = text(message, "button");
-        auto chosen = name ? button(*name) : std::nullopt;
-        if (!box || !chosen)
-            return malformed("respuesta sin mensaje o sin botón.");
-        input.target = Target::MessageBox;
-        input.id = *box;
-        input.event = Event{EventKind::Answer, *box};
-        input.event.key = *chosen;
-        return input;
-    }
+    if (*type == "downloaded" || *type == "cancelDownload")
+        return downloadInput(message, *type);
+    if (*type == "answer")
+        return answerInput(message);
 
     auto window = integer<std::uint64_t>(message, "window", 1, largestId);
     if (!window)
         return malformed("falta la ventana.");
-    input.id = *window;
     if (*type == "close") {
+        InputMessage input;
+        input.id = *window;
         input.event = Event{EventKind::CloseWindow, *window};
         return input;
     }
-    if (*type == "move") {
-        // A place on the desktop, in dialog units: a window is never dragged above or left of it.
-        auto x = integer<int>(message, "x", 0, largestPlace);
-        auto y = integer<int>(message, "y", 0, largestPlace);
-        if (!x || !y)
-            return malformed("posición no válida.");
-        input.event = Event{EventKind::Moved, *window};
-        input.event.key = *x;
-        input.event.row = *y;
-        return input;
-    }
-
-    auto control = integer<int>(message, "control", -largestControl, largestControl);
-    if (!control)
-        return malformed("falta el control.");
-    if (*type == "accept") {
-        input.event = Event{EventKind::Accepted, *window, *control};
-        if (message.contains("value")) {
-            const std::string* value = text(message, "value");
-            if (!value || value->size() > longestValue)
-                return malformed("el valor no es un texto admitido.");
-            auto converted = platform::utf8ToCp1252Text(*value);
-            if (!converted)
-                return converted.error();
-            input.event.value = std::move(converted).value();
-        }
-    } else if (*type == "focus") {
-        input.event = Event{EventKind::Selected, *window, *control};
-    } else if (*type == "select") {
-        auto row = integer<int>(message, "row", 0, largestControl);
-        if (!row)
-            return malformed("falta la fila o la pestaña.");
-        input.event = Event{EventKind::NewSelection, *window, *control};
-        input.event.row = *row;
-    } else if (*type == "action") {
-        const std::string* name = text(message, "action");
-        auto action = name ? listAction(*name) : std::nullopt;
-        if (!action)
-            return malformed("acción de lista desconocida.");
-        input.event = Event{EventKind::ListAction, *window, *control};
-        input.event.key = *action;
-    } else if (*type == "key") {
-        auto key = integer<int>(message, "key", 1, 0xFFFF);
-        if (!key)
-            return malformed("tecla no válida.");
-        input.event = Event{EventKind::AlertKey, *window, *control};
-        input.event.key = *key;
-    } else {
-        return malformed("tipo desconocido.");
-    }
-    // The browser numbers the inputs it shows at once (a list's move) and is told when each one has
-    // been taken, so it can tell a late answer from the last one.
-    if (message.contains("seq")) {
-        auto seq = integer<std::uint64_t>(message, "seq", 1, largestSeq);
-        if (!seq)
-            return malformed("número de entrada no válido.");
-        input.event.input = *seq;
-    }
-    return input;
+    if (*type == "move")
+        return moveInput(message, *window);
+    return controlInput(message, *type, *window);
 }
 
 } // namespace host::session
