@@ -48,36 +48,50 @@ Result<Picture> Picture::parse(std::string_view text) {
     if (!count || *count == 0 || *count > maxWidth)
         return refused();
 
-    if (letter == 's' && rest.empty()) {
+    bool read = false;
+    if (letter == 's') {
+        read = rest.empty();
         picture.m_kind = PictureKind::Text;
         picture.m_width = *count;
         picture.m_text = "@s" + std::to_string(*count);
-    } else if (letter == 'd' && (*count == 5 || *count == 6) && rest.size() <= 1) {
-        picture.m_kind = PictureKind::Date;
-        picture.m_separator = rest.empty() ? '.' : rest[0];
-        if (picture.m_separator != '.' && picture.m_separator != '/' && picture.m_separator != '-')
-            return refused();
-        picture.m_yearDigits = *count == 5 ? YearDigits::Two : YearDigits::Four;
-        picture.m_width = *count == 5 ? 8 : 10;
-        picture.m_text = "@d" + std::to_string(*count) + picture.m_separator;
+    } else if (letter == 'd') {
+        read = picture.readDate(*count, rest);
     } else if (letter == 'n') {
-        picture.m_kind = PictureKind::Number;
-        picture.m_width = *count;
-        picture.m_text = "@n" + std::to_string(*count);
-        if (!rest.empty()) {
-            if (rest[0] != '.')
-                return refused();
-            rest.remove_prefix(1);
-            auto const decimals = readCount(rest);
-            if (!decimals || !rest.empty() || *decimals > maxDecimals || *decimals + 2 > *count)
-                return refused();
-            picture.m_decimals = static_cast<int>(*decimals);
-            picture.m_text += "." + std::to_string(*decimals);
-        }
-    } else {
-        return refused();
+        read = picture.readNumber(*count, rest);
     }
+    if (!read)
+        return refused();
     return picture;
+}
+
+bool Picture::readDate(std::size_t digits, std::string_view rest) {
+    if ((digits != 5 && digits != 6) || rest.size() > 1)
+        return false;
+    m_kind = PictureKind::Date;
+    m_separator = rest.empty() ? '.' : rest[0];
+    if (m_separator != '.' && m_separator != '/' && m_separator != '-')
+        return false;
+    m_yearDigits = digits == 5 ? YearDigits::Two : YearDigits::Four;
+    m_width = digits == 5 ? 8 : 10;
+    m_text = "@d" + std::to_string(digits) + m_separator;
+    return true;
+}
+
+bool Picture::readNumber(std::size_t width, std::string_view rest) {
+    m_kind = PictureKind::Number;
+    m_width = width;
+    m_text = "@n" + std::to_string(width);
+    if (rest.empty())
+        return true;
+    if (rest[0] != '.')
+        return false;
+    rest.remove_prefix(1);
+    auto const decimals = readCount(rest);
+    if (!decimals || !rest.empty() || *decimals > maxDecimals || *decimals + 2 > width)
+        return false;
+    m_decimals = static_cast<int>(*decimals);
+    m_text += "." + std::to_string(*decimals);
+    return true;
 }
 
 std::string Picture::format(FieldRef const& field) const {

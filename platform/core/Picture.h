@@ -52,6 +52,9 @@ public:
     friend bool operator==(Picture const&, Picture const&) = default;
 
 private:
+    // The rest of a date or number picture after its count; false when it is not one.
+    bool readDate(std::size_t digits, std::string_view rest);
+    bool readNumber(std::size_t width, std::string_view rest);
     Result<void> parseTextEntry(std::string_view entry, FieldRef const& field) const;
     Result<void> parseDateEntry(std::string_view entry, FieldRef const& field) const;
     Result<void> parseNumberEntry(std::string_view entry, FieldRef const& field) const;
