@@ -193,6 +193,14 @@ private:
     std::unique_ptr<Statement> m_links;
 };
 
+// The link's value, which sits unaligned in the packed record.
+double linkValue(const PMQRecord* record) {
+    double value = 0;
+    std::memcpy(&value, reinterpret_cast<const unsigned char*>(record) + offsetof(PMQRecord, VALOR),
+                sizeof value);
+    return value;
+}
+
 // A link written: its machine and value leave the totals of its old policy's company and days and
 // join those of its new policy's. A link to a policy that is not on file counts nowhere.
 class LinkWriter final : public platform::data::DerivedData::Writer {
@@ -204,15 +212,13 @@ public:
         auto const* was = static_cast<const PMQRecord*>(before);
         auto const* is = static_cast<const PMQRecord*>(after);
         if (was && is && std::memcmp(was->NRO_POLIZA, is->NRO_POLIZA, sizeof was->NRO_POLIZA) == 0 &&
-            std::memcmp(&was->VALOR, &is->VALOR, sizeof was->VALOR) == 0)
+            linkValue(was) == linkValue(is))
             return {};
         std::vector<Contribution> moves;
         for (auto [record, sign] : {std::pair{was, -1}, std::pair{is, 1}}) {
             if (!record)
                 continue;
-            double value = 0;
-            std::memcpy(&value, reinterpret_cast<const unsigned char*>(record) + offsetof(PMQRecord, VALOR),
-                        sizeof value);
+            double const value = linkValue(record);
             m_policy->bindText(1, textAt(record, offsetof(PMQRecord, NRO_POLIZA), sizeof record->NRO_POLIZA));
             auto row = m_policy->step();
             if (!row)

@@ -121,19 +121,8 @@ Result<FileManager::Statements*> FileManager::statements() {
             return prepared.error();
         statements->children.push_back(std::move(children));
     }
-    if (std::string_view const auditTable = m_database.dictionary().auditTable; !auditTable.empty()) {
-        auto writer = AuditWriter::prepare(db, auditTable, m_table);
-        if (!writer)
-            return writer.error();
-        statements->audit = std::move(writer.value());
-    }
-    for (const DerivedData* derived : m_database.dictionary().derived) {
-        auto writer = derived->writerFor(db, m_table);
-        if (!writer)
-            return writer.error();
-        if (writer.value())
-            statements->derived.push_back(std::move(writer.value()));
-    }
+    if (auto writers = prepareWriters(db, *statements); !writers)
+        return writers.error();
     if (statements->readsBefore()) {
         if (auto prepared = prepare(sql::storedRecord(m_table, engine), statements->stored); !prepared)
             return prepared.error();
@@ -142,6 +131,23 @@ Result<FileManager::Statements*> FileManager::statements() {
     statements->fetch.resize(m_table.keys.size());
     m_statements = std::move(statements);
     return m_statements.get();
+}
+
+Result<void> FileManager::prepareWriters(Connection& db, Statements& statements) const {
+    if (std::string_view const auditTable = m_database.dictionary().auditTable; !auditTable.empty()) {
+        auto writer = AuditWriter::prepare(db, auditTable, m_table);
+        if (!writer)
+            return writer.error();
+        statements.audit = std::move(writer.value());
+    }
+    for (const DerivedData* derived : m_database.dictionary().derived) {
+        auto writer = derived->writerFor(db, m_table);
+        if (!writer)
+            return writer.error();
+        if (writer.value())
+            statements.derived.push_back(std::move(writer.value()));
+    }
+    return {};
 }
 
 Level FileManager::fetch(const KeyDef& key) {

@@ -72,6 +72,8 @@ public:
 private:
     struct Statements;
     Result<Statements*> statements();
+    // The audit's writer and those of the data derived from this table, when there are any.
+    Result<void> prepareWriters(Connection& db, Statements& statements) const;
     Result<void> refuseIfChildren();
     // Reads the stored record the buffer was read from (same id and version) for the audit.
     Result<bool> readStored();

@@ -66,6 +66,18 @@ Result<int> storedVersion(Connection& connection, const std::string& table) {
     return version;
 }
 
+Result<void> createTables(Connection& connection, const Dictionary& dictionary) {
+    for (const TableDef* table : dictionary.tables) {
+        if (auto made = connection.execute(createTable(*table, connection.engine())); !made)
+            return made;
+        for (const KeyDef& key : table->keys) {
+            if (auto made = connection.execute(createIndex(*table, key)); !made)
+                return made;
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 Result<void> createSchema(Connection& connection, const Dictionary& dictionary) {
@@ -97,14 +109,8 @@ Result<void> createSchema(Connection& connection, const Dictionary& dictionary) 
     if (stored.value() == dictionary.version)
         return transaction.value().commit();
     // A newer dictionary only adds tables and keys, so migrating is creating what is missing.
-    for (const TableDef* table : dictionary.tables) {
-        if (auto made = connection.execute(createTable(*table, connection.engine())); !made)
-            return made;
-        for (const KeyDef& key : table->keys) {
-            if (auto made = connection.execute(createIndex(*table, key)); !made)
-                return made;
-        }
-    }
+    if (auto made = createTables(connection, dictionary); !made)
+        return made;
     if (!dictionary.auditTable.empty()) {
         if (!sql::validName(dictionary.auditTable))
             return makeError(ErrorCategory::Internal, "El nombre de la tabla de cambios no se puede usar.");
