@@ -62,7 +62,7 @@ bool ListPrint::add(const std::vector<std::vector<std::string>>& rows) {
     return m_running;
 }
 
-bool ListPrint::append(std::string line) {
+bool ListPrint::append(std::string_view line) {
     m_part += line;
     if (m_part.size() >= ListExport::partBytes && m_running) {
         m_running = m_download.write(m_part);

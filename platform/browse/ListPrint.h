@@ -30,7 +30,7 @@ public:
     std::size_t rows() const { return m_rows; }
 
 private:
-    bool append(std::string line);
+    bool append(std::string_view line);
 
     ui::Download& m_download;
     std::string m_part;
