@@ -67,8 +67,10 @@ platform::Result<std::shared_ptr<const SessionFilter>> SessionFilter::build() {
         if (int error = seccomp_rule_add(context.value, SCMP_ACT_ALLOW, call, 0); error != 0)
             return failed(name, -error);
     }
-    if (int error = seccomp_rule_add(context.value, SCMP_ACT_ALLOW, SCMP_SYS(clone), 1,
-                                     SCMP_A0(SCMP_CMP_MASKED_EQ, namespaces, 0));
+    // clone only when its flags (argument 0) ask for none of the namespaces. Spelled out rather than
+    // with SCMP_A0, whose compound literal is not C++.
+    scmp_arg_cmp const noNamespaces{.arg = 0, .op = SCMP_CMP_MASKED_EQ, .datum_a = namespaces, .datum_b = 0};
+    if (int error = seccomp_rule_add(context.value, SCMP_ACT_ALLOW, SCMP_SYS(clone), 1, noNamespaces);
         error != 0)
         return failed("clone", -error);
 
