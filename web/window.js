@@ -145,7 +145,7 @@ export class ChildWindow {
       element = document.createElement('button');
       element.type = 'button';
       element.setAttribute('role', 'tab');
-      element.addEventListener('click', () => this.send({ type: 'select', control: c.parent, row: c.number }));
+      element.addEventListener('click', () => this.send({ type: 'select', control: c.parent, tab: c.number }));
       if (sheet) sheet.tabs.append(element);
       entry.inline = true;
       break;
@@ -487,7 +487,7 @@ export class ChildWindow {
     if (tabs.length < 2) return false;
     const at = Math.max(0, tabs.findIndex((t) => t.state.number === sheet.selected));
     const next = tabs[(at + step + tabs.length) % tabs.length];
-    this.send({ type: 'select', control: sheet.number, row: next.state.number });
+    this.send({ type: 'select', control: sheet.number, tab: next.state.number });
     return true;
   }
 

@@ -89,7 +89,7 @@ Parsed downloadInput(const json& message, const std::string& type) {
     InputMessage input;
     input.target = Target::Download;
     input.id = *download;
-    input.event.key = *part;
+    input.part = *part;
     return input;
 }
 
@@ -103,7 +103,7 @@ Parsed answerInput(const json& message) {
     input.target = Target::MessageBox;
     input.id = *box;
     input.event = Event{EventKind::Answer, *box};
-    input.event.key = *chosen;
+    input.event.button = *chosen;
     return input;
 }
 
@@ -116,8 +116,7 @@ Parsed moveInput(const json& message, std::uint64_t window) {
     InputMessage input;
     input.id = window;
     input.event = Event{EventKind::Moved, window};
-    input.event.key = *x;
-    input.event.row = *y;
+    input.event.place = {*x, *y};
     return input;
 }
 
@@ -140,11 +139,14 @@ platform::Result<Event> controlEvent(const json& message, const std::string& typ
     if (type == "focus")
         return Event{EventKind::Selected, window, control};
     if (type == "select") {
+        // A list's row or a sheet's tab, never both.
         auto row = integer<int>(message, "row", 0, largestControl);
-        if (!row)
+        auto tab = integer<int>(message, "tab", 0, largestControl);
+        if (row.has_value() == tab.has_value())
             return malformed("falta la fila o la pestaña.");
         Event event{EventKind::NewSelection, window, control};
-        event.row = *row;
+        event.row = row.value_or(0);
+        event.tab = tab.value_or(0);
         return event;
     }
     if (type == "action") {
@@ -153,7 +155,7 @@ platform::Result<Event> controlEvent(const json& message, const std::string& typ
         if (!action)
             return malformed("acción de lista desconocida.");
         Event event{EventKind::ListAction, window, control};
-        event.key = *action;
+        event.action = *action;
         return event;
     }
     if (type == "key") {

@@ -18,12 +18,13 @@ struct InputMessage {
         Window,     // `event` goes to window `id`
         MessageBox, // `event` is the answer to box `id`
         Resync,     // the browser asks for everything it should show again
-        Download,   // about download `id`: part `event.key` received, or (key 0) cancelled by the user
+        Download,   // about download `id`: part `part` received, or (part 0) cancelled by the user
     };
 
     Target target = Target::Window;
     std::uint64_t id = 0;
     platform::Event event;
+    int part = 0;
 
     // Typed text arrives as UTF-8 and is stored as Windows-1252; a character that Windows-1252
     // cannot hold refuses the message, with the reason.

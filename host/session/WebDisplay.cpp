@@ -210,11 +210,10 @@ void WebDisplay::dispatch(std::string_view text) {
         DownloadState& state = *download->second;
         {
             std::lock_guard stateLock(state.mutex);
-            if (input.event.key == 0)
+            if (input.part == 0)
                 state.cancelled = true;
             else
-                state.acknowledged =
-                    std::max(state.acknowledged, static_cast<std::uint64_t>(input.event.key));
+                state.acknowledged = std::max(state.acknowledged, static_cast<std::uint64_t>(input.part));
         }
         state.changed.notify_all();
         return;

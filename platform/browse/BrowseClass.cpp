@@ -645,10 +645,10 @@ Level BrowseClass::takeEvent(ui::WindowManager&, const Event& event) {
         case EventKind::ListAction:
             // List actions come from the popup menu, and export and history from their keys as
             // well, so those two stay when the menu is gone.
-            if (m_popup.killed() && event.key != bit(ui::ListAction::Export) &&
-                event.key != bit(ui::ListAction::History))
+            if (m_popup.killed() && event.action != bit(ui::ListAction::Export) &&
+                event.action != bit(ui::ListAction::History))
                 return refuse(m_listControl);
-            return perform(static_cast<ui::ListAction>(event.key));
+            return perform(static_cast<ui::ListAction>(event.action));
         case EventKind::AlertKey:
             if (locator && locator->takeEvent(event))
                 return Level::Benign;

@@ -15,13 +15,19 @@ namespace platform {
 enum class EventKind : std::uint8_t {
     Accepted,     // a control was completed: a button pressed, an entry left with a value, a menu item chosen
     Selected,     // a control received the focus
-    NewSelection, // a list row was highlighted or a tab chosen (`row` holds which)
-    ListAction,   // a list was asked to insert, change, delete or select (`key` holds the action)
+    NewSelection, // a list row was highlighted (`row`) or a sheet's tab chosen (`tab`)
+    ListAction,   // a list was asked to insert, change, delete or select (`action`)
     AlertKey,     // an alerted key was pressed (`key`), on the control that had the focus
     CloseWindow,  // the user or the program asked the window to close
-    Answer,       // a message box was answered (`key` holds the button)
-    Notify,       // another thread notified the window (`key` holds the code)
-    Moved,        // the user moved the window (`key` and `row` hold its new x and y, in dialog units)
+    Answer,       // a message box was answered (`button`)
+    Notify,       // another thread notified the window
+    Moved,        // the user moved the window (`place`)
+};
+
+// Where a window was moved to: its top left corner, in dialog units.
+struct EventPlace {
+    int x = 0;
+    int y = 0;
 };
 
 // The text an event may carry, present or not. It reads like std::optional<std::string> but holds a
@@ -59,8 +65,13 @@ struct Event {
     EventKind kind = EventKind::Accepted;
     std::uint64_t target = 0;
     int control = 0;
-    int key = 0;
-    int row = 0;
+    // What the event carries, by its kind (see EventKind); the members of other kinds stay 0.
+    int key = 0;           // AlertKey: the key's code (ui::KeyCode)
+    int action = 0;        // ListAction: the action asked for (ui::ListAction)
+    int button = 0;        // Answer: the button chosen (ui::MessageButton); 0 is the box's default, Enter
+    int row = 0;           // NewSelection on a list: the row highlighted, from 1
+    int tab = 0;           // NewSelection on a sheet: the control number of the tab chosen
+    EventPlace place;      // Moved
     EventText value;       // Windows-1252 text typed into the control, when there is one
     bool internal = false; // posted by the owner thread itself, not by the display
     // The display's number for this input, or 0: once the window has taken the event (or refused

@@ -41,7 +41,7 @@ MessageButton MessageBox::show(std::string text, std::string caption, MessageIco
         Event event = queue->wait();
         if (event.kind == EventKind::Answer && event.target == box.id) {
             // Answering with no button is pressing Enter: the default button.
-            auto chosen = event.key == 0 ? defaultButton : static_cast<MessageButton>(event.key);
+            auto chosen = event.button == 0 ? defaultButton : static_cast<MessageButton>(event.button);
             if (box.offers(chosen))
                 answer = chosen;
             else

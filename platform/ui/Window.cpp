@@ -399,10 +399,10 @@ Result<void> Window::admit(const Event& event) const {
         if (c->kind == ControlKind::List)
             return admitRow(*c, event.row);
         if (c->kind == ControlKind::Sheet)
-            return admitTab(*c, control(event.row));
+            return admitTab(*c, control(event.tab));
         return refused("El control no admite selección.");
     case EventKind::ListAction:
-        if (c->kind != ControlKind::List || !c->offers(static_cast<ListAction>(event.key)))
+        if (c->kind != ControlKind::List || !c->offers(static_cast<ListAction>(event.action)))
             return refused("La acción no está disponible.");
         return {};
     default:

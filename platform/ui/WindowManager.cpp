@@ -332,33 +332,8 @@ void WindowManager::dispatch(Event event) {
     bool const fromUser = !event.internal;
     std::uint64_t const refusalsBefore = m_window->refusals();
     m_event = std::move(event);
-    switch (m_event.kind) {
-    case EventKind::Accepted:
-        if (m_event.value) {
-            if (auto stored = m_window->store(m_event.control, *m_event.value); !stored) {
-                m_rejection = stored.error().text;
-                (void)takeRejected();
-                return;
-            }
-        }
-        if (const Control* control = m_window->control(m_event.control);
-            control && control->kind != ControlKind::Item)
-            m_window->followFocus(m_event.control);
-        break;
-    case EventKind::NewSelection:
-        m_window->setSelected(m_event.control, m_event.row);
-        break;
-    case EventKind::Moved: {
-        // Only the place changes: the window keeps its size, and nothing else needs reading again.
-        Geometry at = m_window->geometry();
-        at.x = m_event.key;
-        at.y = m_event.row;
-        m_window->setGeometry(at);
+    if (!applyToWindow())
         return;
-    }
-    default:
-        break;
-    }
     // A level from a handler only ends this event; what follows runs either way.
     (void)takeEvent();
     // What the event changed reaches the screen, and lists that follow another list's current record
@@ -369,6 +344,38 @@ void WindowManager::dispatch(Event event) {
     // clears it.
     if (fromUser && m_window->refusals() == refusalsBefore)
         m_window->setError({});
+}
+
+bool WindowManager::applyToWindow() {
+    switch (m_event.kind) {
+    case EventKind::Accepted:
+        if (m_event.value) {
+            if (auto stored = m_window->store(m_event.control, *m_event.value); !stored) {
+                m_rejection = stored.error().text;
+                (void)takeRejected();
+                return false;
+            }
+        }
+        if (const Control* control = m_window->control(m_event.control);
+            control && control->kind != ControlKind::Item)
+            m_window->followFocus(m_event.control);
+        return true;
+    case EventKind::NewSelection:
+        if (const Control* control = m_window->control(m_event.control))
+            m_window->setSelected(m_event.control,
+                                  control->kind == ControlKind::Sheet ? m_event.tab : m_event.row);
+        return true;
+    case EventKind::Moved: {
+        // Only the place changes: the window keeps its size, and nothing else needs reading again.
+        Geometry at = m_window->geometry();
+        at.x = m_event.place.x;
+        at.y = m_event.place.y;
+        m_window->setGeometry(at);
+        return false;
+    }
+    default:
+        return true;
+    }
 }
 
 Level WindowManager::checkRequired() {

@@ -123,6 +123,9 @@ private:
     };
 
     void dispatch(Event event);
+    // What the event sets in the window itself (a value typed, a row or tab chosen, a new place)
+    // before its handlers run; false when the event ends there.
+    bool applyToWindow();
     Level checkRequired();
     void translate();
 

@@ -115,7 +115,7 @@ void ScriptedRun::chooseTab(std::string_view tab, std::uint64_t window) {
             sheet = control.number;
     }
     platform::Event event{platform::EventKind::NewSelection, view->id, sheet};
-    event.row = chosen.number;
+    event.tab = chosen.number;
     send(event);
 }
 
@@ -134,7 +134,7 @@ void ScriptedRun::doubleClick(std::string_view list, int row, std::uint64_t wind
 
 void ScriptedRun::listAction(std::string_view list, platform::ui::ListAction action, std::uint64_t window) {
     platform::Event event{platform::EventKind::ListAction, target(window), numberOf(list, window)};
-    event.key = static_cast<int>(action);
+    event.action = static_cast<int>(action);
     send(event);
 }
 
@@ -156,7 +156,7 @@ void ScriptedRun::answer(platform::ui::MessageButton button) {
         return;
     }
     platform::Event event{platform::EventKind::Answer, box->id};
-    event.key = static_cast<int>(button);
+    event.button = static_cast<int>(button);
     send(event);
 }
 

@@ -253,14 +253,34 @@ TEST_F(WebDisplayTest, APageMoveSendsOnlyTheRowsThatCameIntoView) {
         EXPECT_EQ(resent[member], browser[member]) << member;
 }
 
+// What an event carries besides its kind, target and control, member by member.
+struct Carried {
+    int key = 0;
+    int action = 0;
+    int button = 0;
+    int row = 0;
+    int tab = 0;
+    int x = 0;
+    int y = 0;
+    bool operator==(const Carried&) const = default;
+};
+
+Carried carried(const platform::Event& event) {
+    return {event.key, event.action, event.button, event.row, event.tab, event.place.x, event.place.y};
+}
+
+void PrintTo(const Carried& c, std::ostream* out) {
+    *out << "key " << c.key << " action " << c.action << " button " << c.button << " row " << c.row << " tab "
+         << c.tab << " at " << c.x << "," << c.y;
+}
+
 TEST_F(WebDisplayTest, InputBecomesEventsOnTheWindowsQueue) {
     auto id = std::to_string(window->id());
     struct Case {
         std::string message;
         EventKind kind;
         int control;
-        int key;
-        int row;
+        Carried carried;
         std::optional<std::string> value;
         std::uint64_t input = 0;
     };
@@ -268,28 +288,67 @@ TEST_F(WebDisplayTest, InputBecomesEventsOnTheWindowsQueue) {
     const std::vector<Case> cases{
         {R"({"type":"accept","window":)" + id + R"(,"control":)" + std::to_string(entry) +
              R"(,"value":"Año"})",
-         EventKind::Accepted, entry, 0, 0, platform::utf8ToCp1252("Año").value()},
+         EventKind::Accepted,
+         entry,
+         {},
+         platform::utf8ToCp1252("Año").value()},
         // Line breaks and tabs stay, for multi-line texts.
         {R"({"type":"accept","window":)" + id + R"(,"control":)" + std::to_string(entry) +
              R"(,"value":"a\r\n\tb"})",
-         EventKind::Accepted, entry, 0, 0, std::string("a\r\n\tb")},
-        {R"({"type":"accept","window":)" + id + R"(,"control":-3})", EventKind::Accepted, -3, 0, 0,
+         EventKind::Accepted,
+         entry,
+         {},
+         std::string("a\r\n\tb")},
+        {R"({"type":"accept","window":)" + id + R"(,"control":-3})",
+         EventKind::Accepted,
+         -3,
+         {},
          std::nullopt},
-        {R"({"type":"focus","window":)" + id + R"(,"control":7})", EventKind::Selected, 7, 0, 0,
+        {R"({"type":"focus","window":)" + id + R"(,"control":7})", EventKind::Selected, 7, {}, std::nullopt},
+        {R"({"type":"select","window":)" + id + R"(,"control":6,"row":3})",
+         EventKind::NewSelection,
+         6,
+         {.row = 3},
          std::nullopt},
-        {R"({"type":"select","window":)" + id + R"(,"control":6,"row":3})", EventKind::NewSelection, 6, 0, 3,
+        {R"({"type":"select","window":)" + id + R"(,"control":20,"tab":21})",
+         EventKind::NewSelection,
+         20,
+         {.tab = 21},
          std::nullopt},
-        {R"({"type":"action","window":)" + id + R"(,"control":6,"action":"delete"})", EventKind::ListAction,
-         6, 4, 0, std::nullopt},
-        {R"({"type":"key","window":)" + id + R"(,"control":0,"key":1146})", EventKind::AlertKey, 0, 1146, 0,
+        {R"({"type":"action","window":)" + id + R"(,"control":6,"action":"delete"})",
+         EventKind::ListAction,
+         6,
+         {.action = 4},
          std::nullopt},
-        {R"({"type":"close","window":)" + id + "}", EventKind::CloseWindow, 0, 0, 0, std::nullopt},
-        {R"({"type":"move","window":)" + id + R"(,"x":40,"y":0})", EventKind::Moved, 0, 40, 0, std::nullopt},
+        {R"({"type":"key","window":)" + id + R"(,"control":0,"key":1146})",
+         EventKind::AlertKey,
+         0,
+         {.key = 1146},
+         std::nullopt},
+        {R"({"type":"close","window":)" + id + "}", EventKind::CloseWindow, 0, {}, std::nullopt},
+        {R"({"type":"move","window":)" + id + R"(,"x":40,"y":0})",
+         EventKind::Moved,
+         0,
+         {.x = 40},
+         std::nullopt},
+        {R"({"type":"move","window":)" + id + R"(,"x":0,"y":32767})",
+         EventKind::Moved,
+         0,
+         {.y = 32767},
+         std::nullopt},
         // A numbered input: the number travels with the event, to be reported once it is taken.
         {R"({"type":"select","window":)" + id + R"(,"control":6,"row":2,"seq":9007199254740991})",
-         EventKind::NewSelection, 6, 0, 2, std::nullopt, 9007199254740991u},
-        {R"({"type":"key","window":)" + id + R"(,"control":6,"key":34,"seq":1})", EventKind::AlertKey, 6, 34,
-         0, std::nullopt, 1},
+         EventKind::NewSelection,
+         6,
+         {.row = 2},
+         std::nullopt,
+         9007199254740991u},
+        {R"({"type":"key","window":)" + id + R"(,"control":6,"key":34,"seq":1})",
+         EventKind::AlertKey,
+         6,
+         {.key = 34},
+         std::nullopt,
+         1},
     };
     for (const Case& c : cases) {
         display.receive(c.message);
@@ -298,8 +357,7 @@ TEST_F(WebDisplayTest, InputBecomesEventsOnTheWindowsQueue) {
         EXPECT_EQ(events[0].kind, c.kind) << c.message;
         EXPECT_EQ(events[0].target, window->id()) << c.message;
         EXPECT_EQ(events[0].control, c.control) << c.message;
-        EXPECT_EQ(events[0].key, c.key) << c.message;
-        EXPECT_EQ(events[0].row, c.row) << c.message;
+        EXPECT_EQ(carried(events[0]), c.carried) << c.message;
         EXPECT_EQ(events[0].value.has_value(), c.value.has_value()) << c.message;
         if (c.value) {
             EXPECT_EQ(*events[0].value, *c.value) << c.message;
@@ -331,6 +389,7 @@ TEST_F(WebDisplayTest, MalformedOrForeignInputIsRefusedBeforeReachingTheWindow) 
         R"({"type":"action","window":)" + id + R"(,"control":6,"action":"drop"})",
         R"({"type":"key","window":)" + id + R"(,"control":0,"key":-1})",
         R"({"type":"select","window":)" + id + R"(,"control":6})",
+        R"({"type":"select","window":)" + id + R"(,"control":6,"row":1,"tab":2})",
         R"({"type":"move","window":)" + id + R"(,"x":-5,"y":10})",
         R"({"type":"move","window":)" + id + R"(,"x":5})",
         R"({"type":"move","window":)" + id + R"(,"x":"5","y":10})",
@@ -412,7 +471,7 @@ TEST_F(WebDisplayTest, MessageBoxesAreShownAnsweredAndResentOnResync) {
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->kind, EventKind::Answer);
     EXPECT_EQ(answer->target, 42u);
-    EXPECT_EQ(answer->key, static_cast<int>(platform::ui::MessageButton::Yes));
+    EXPECT_EQ(answer->button, static_cast<int>(platform::ui::MessageButton::Yes));
     EXPECT_TRUE(queued().empty()) << "the answer goes to the box's queue only";
 
     sent.clear();

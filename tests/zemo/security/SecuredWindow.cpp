@@ -102,7 +102,7 @@ public:
 
     Level takeEvent() override {
         if (event().kind == EventKind::ListAction)
-            m_setup.trace->note("list action " + std::to_string(event().key));
+            m_setup.trace->note("list action " + std::to_string(event().action));
         return WindowManager::takeEvent();
     }
 
