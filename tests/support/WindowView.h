@@ -57,6 +57,10 @@ struct WindowView {
     bool has(std::string_view name) const;
     // The control of that name; a test that names a control the window lacks fails there.
     const ControlView& control(std::string_view name) const;
+    // The values of column `index` (from 0) of the list named `list`, in the order of its rows.
+    std::vector<std::string> column(std::string_view list, std::size_t index) const {
+        return control(list).column(index);
+    }
     std::string focusName() const;
 };
 

@@ -83,10 +83,7 @@ TEST_P(Gax40ServiceTest, KeysOpenTheSheetAndTheEditorOnTheWindowsThread) {
     ASSERT_NE(run.top().id, own);
     EXPECT_EQ(run.top().caption, "Seguridad de Controles: tst:010");
     const test_support::WindowView editor = run.top();
-    std::vector<std::string> listed;
-    for (const auto& row : editor.control("?Controles").rows)
-        listed.push_back(row.at(0));
-    EXPECT_EQ(listed,
+    EXPECT_EQ(editor.control("?Controles").column(0),
               std::vector<std::string>(fixture::securedControls.begin(), fixture::securedControls.end()));
     run.close();
     ASSERT_EQ(run.top().id, own);

@@ -28,13 +28,6 @@ constexpr std::uint8_t offered(std::initializer_list<ListAction> actions) {
     return bits;
 }
 
-std::vector<std::string> codes(const test_support::ControlView& list) {
-    std::vector<std::string> shown;
-    for (const auto& row : list.rows)
-        shown.push_back(row.at(0));
-    return shown;
-}
-
 using ClassScreens = ScreenTest;
 
 // A form with one lookup, started by its "?Help" button as forms start theirs, through
@@ -67,7 +60,7 @@ TEST_P(ClassScreens, InsertChangeAndDeleteAClassThroughItsForm) {
     WindowView browse = run.top();
     EXPECT_EQ(browse.caption, "Clases de AEAx");
     EXPECT_FALSE(browse.control("?Select:2").visible) << "not selecting";
-    EXPECT_EQ(codes(browse.control("?BROWSE:1")), (std::vector<std::string>{"A1", "C3"}));
+    EXPECT_EQ(browse.control("?BROWSE:1").column(0), (std::vector<std::string>{"A1", "C3"}));
 
     run.press("?Insert:3");
     WindowView form = run.top();
@@ -81,7 +74,7 @@ TEST_P(ClassScreens, InsertChangeAndDeleteAClassThroughItsForm) {
     browse = run.top();
     ASSERT_EQ(browse.caption, "Clases de AEAx");
     const auto& list = browse.control("?BROWSE:1");
-    EXPECT_EQ(codes(list), (std::vector<std::string>{"A1", "B2", "C3"}));
+    EXPECT_EQ(list.column(0), (std::vector<std::string>{"A1", "B2", "C3"}));
     EXPECT_EQ(list.selected, 2) << "the inserted class is highlighted";
 
     run.press("?Change:3");
@@ -102,7 +95,7 @@ TEST_P(ClassScreens, InsertChangeAndDeleteAClassThroughItsForm) {
     run.press("?OK");
     ASSERT_TRUE(run.messageBox());
     run.answer(MessageButton::Yes);
-    EXPECT_EQ(codes(run.top().control("?BROWSE:1")), (std::vector<std::string>{"A1", "C3"}));
+    EXPECT_EQ(run.top().control("?BROWSE:1").column(0), (std::vector<std::string>{"A1", "C3"}));
     EXPECT_EQ(storedClasses(), (std::vector<std::string>{"A1|Primera", "C3|Tercera"}));
 
     run.press("?Close");
@@ -323,7 +316,7 @@ TEST_P(ClassScreens, SelectingEndsCompletedWithTheChosenClassCurrent) {
 TEST_P(ClassScreens, TheLocatorComparesCaseSensitively) {
     addClasses({{"AB", "Mayusculas"}, {"B1", "Otra"}, {"ab", "Minusculas"}});
     ScriptedRun run = startBrowse();
-    EXPECT_EQ(codes(run.top().control("?BROWSE:1")), (std::vector<std::string>{"AB", "B1", "ab"}));
+    EXPECT_EQ(run.top().control("?BROWSE:1").column(0), (std::vector<std::string>{"AB", "B1", "ab"}));
     for (auto [typed, found] : {std::pair{"a", "ab"}, {"B", "B1"}, {"A", "AB"}}) {
         run.type("?IND:INDICE", typed);
         const WindowView browse = run.top();

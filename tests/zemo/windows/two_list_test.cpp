@@ -113,10 +113,6 @@ private:
     ZEMO::BrowseViews<data::ViewManager> m_views{twoListViews};
 };
 
-std::vector<std::string> column(const WindowView& window, const char* list, std::size_t value) {
-    return window.control(list).column(value);
-}
-
 TEST_P(TwoLists, TabsOrderTheUpperListAndTheLowerFollowsItsRow) {
     addPolicy("P-1", "2027-03-01");
     addPolicy("P-2", "2027-01-01");
@@ -125,16 +121,16 @@ TEST_P(TwoLists, TabsOrderTheUpperListAndTheLowerFollowsItsRow) {
     addEntry("P-2", "B2");
     ScriptedRun run = start();
     WindowView window = run.top();
-    EXPECT_EQ(column(window, "?BROWSE:1", 0), (std::vector<std::string>{"P-1", "P-2"}))
+    EXPECT_EQ(window.column("?BROWSE:1", 0), (std::vector<std::string>{"P-1", "P-2"}))
         << "first tab: by number";
-    EXPECT_EQ(column(window, "?LIST", 0), (std::vector<std::string>{"A1"}));
+    EXPECT_EQ(window.column("?LIST", 0), (std::vector<std::string>{"A1"}));
 
     run.chooseTab("?TAB2");
     window = run.top();
-    EXPECT_EQ(column(window, "?BROWSE:1", 0), (std::vector<std::string>{"P-2", "P-1"})) << "by expiry";
+    EXPECT_EQ(window.column("?BROWSE:1", 0), (std::vector<std::string>{"P-2", "P-1"})) << "by expiry";
 
     run.highlight("?BROWSE:1", 1);
-    EXPECT_EQ(column(run.top(), "?LIST", 0), (std::vector<std::string>{"B1", "B2"}));
+    EXPECT_EQ(run.top().column("?LIST", 0), (std::vector<std::string>{"B1", "B2"}));
 
     run.press("?Insert");
     WindowView form = run.top();
@@ -142,7 +138,7 @@ TEST_P(TwoLists, TabsOrderTheUpperListAndTheLowerFollowsItsRow) {
     EXPECT_EQ(form.control("?PIN:NRO_POLIZA").value, "P-2") << "primed by the lower list's range";
     run.type("?PIN:INDICE", "B3");
     run.press("?OK");
-    EXPECT_EQ(column(run.top(), "?LIST", 0), (std::vector<std::string>{"B1", "B2", "B3"}));
+    EXPECT_EQ(run.top().column("?LIST", 0), (std::vector<std::string>{"B1", "B2", "B3"}));
     EXPECT_EQ(run.top().control("?LIST").selected, 3);
     run.press("?Close");
     run.finish();

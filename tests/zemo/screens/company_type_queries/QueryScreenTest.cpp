@@ -111,8 +111,4 @@ test_support::ScriptedRun QueryScreenTest::startTypeQuery(platform::Request requ
     });
 }
 
-std::vector<std::string> column(const test_support::ControlView& list, std::size_t value) {
-    return list.column(value);
-}
-
 } // namespace screens

@@ -48,7 +48,4 @@ private:
         [] { return ZEMO::policyQueryViews(ZEMO::PolicyTypeQuery::setup.lists.front().fields); }};
 };
 
-// The texts of one column of a list as shown.
-std::vector<std::string> column(const test_support::ControlView& list, std::size_t value = 0);
-
 } // namespace screens

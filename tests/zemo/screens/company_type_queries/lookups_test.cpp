@@ -35,7 +35,7 @@ TEST_P(Lookups, ChoosingACompanyLeavesItCurrentOnTheCallersThread) {
     EXPECT_EQ(window.caption, companies.caption);
     EXPECT_TRUE(window.control("?Select:2").visible);
     const auto& list = window.control("?BROWSE:1");
-    EXPECT_EQ(column(list), (std::vector<std::string>{"ALLIANZ SEGU", "MAPFRE", "ZURICH"}))
+    EXPECT_EQ(list.column(0), (std::vector<std::string>{"ALLIANZ SEGU", "MAPFRE", "ZURICH"}))
         << "in code order, codes cut to 12 characters";
     EXPECT_EQ(list.rows.at(1).at(1), "Mapfre Compañía de Seguros");
     EXPECT_EQ(list.rows.at(1).at(2), "T-100");
@@ -55,8 +55,8 @@ TEST_P(Lookups, ChoosingATypeLeavesItCurrentOnTheCallersThread) {
     ScriptedRun run = (this->*types.start)(Request::Select, &chosen);
     WindowView window = run.top();
     EXPECT_EQ(window.caption, types.caption);
-    EXPECT_EQ(column(window.control("?BROWSE:1")), (std::vector<std::string>{"INC", "VEH", "inc"}));
-    EXPECT_EQ(column(window.control("?BROWSE:1"), 1),
+    EXPECT_EQ(window.control("?BROWSE:1").column(0), (std::vector<std::string>{"INC", "VEH", "inc"}));
+    EXPECT_EQ(window.control("?BROWSE:1").column(1),
               (std::vector<std::string>{"Incendio", "Vehiculos", "Incendio menor"}));
 
     run.type(types.locator, "i");

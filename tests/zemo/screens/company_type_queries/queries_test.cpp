@@ -75,10 +75,10 @@ const Query byType{"Polizas por Tipo",
                    2};
 
 Rows policies(const WindowView& window) {
-    return column(window.control("?BROWSE:1"));
+    return window.control("?BROWSE:1").column(0);
 }
 Rows equipment(const WindowView& window) {
-    return column(window.control("?LIST"));
+    return window.control("?LIST").column(0);
 }
 
 // Presses the query's lookup button, checks the lookup came up for choosing and chooses `row`.

@@ -152,8 +152,4 @@ ScriptedRun EquipmentScreenTest::startPolicies() {
     });
 }
 
-std::vector<std::string> column(const test_support::WindowView& window, const char* list, std::size_t value) {
-    return window.control(list).column(value);
-}
-
 } // namespace screens

@@ -53,7 +53,4 @@ private:
     ZEMO::BrowseViews<platform::data::ViewManager> m_policyBrowseViews;
 };
 
-// The texts of one column of a list, as shown.
-std::vector<std::string> column(const test_support::WindowView& window, const char* list, std::size_t value);
-
 } // namespace screens

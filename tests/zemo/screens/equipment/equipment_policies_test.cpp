@@ -27,7 +27,7 @@ TEST_P(EquipmentPolicies, ThePolicyListShowsTheLinksOfTheHighlightedMachine) {
     ScriptedRun run = startEquipment();
     WindowView window = run.top();
     EXPECT_EQ(window.caption, "Equipos Polizas de Seguro");
-    EXPECT_EQ(column(window, "?BROWSE:1", 0), (std::vector<std::string>{"M-1", "M-2", "M-3"}))
+    EXPECT_EQ(window.column("?BROWSE:1", 0), (std::vector<std::string>{"M-1", "M-2", "M-3"}))
         << "opens on \"Equipo\": by number";
     const ControlView machines = window.control("?BROWSE:1");
     EXPECT_EQ(machines.rows.at(0).at(2), "05") << "the location's department";
@@ -56,11 +56,11 @@ TEST_P(EquipmentPolicies, ThePolicyListShowsTheLinksOfTheHighlightedMachine) {
     // By description the list reads Fresa, Grua, Torno; the locator moves to Grua and the policy
     // list follows it.
     run.chooseTab("?TAB2");
-    EXPECT_EQ(column(run.top(), "?BROWSE:1", 0), (std::vector<std::string>{"M-2", "M-3", "M-1"}));
+    EXPECT_EQ(run.top().column("?BROWSE:1", 0), (std::vector<std::string>{"M-2", "M-3", "M-1"}));
     run.type("?MAQ:DESCRIPCION", "Gr");
     window = run.top();
     EXPECT_EQ(window.control("?BROWSE:1").selected, 2);
-    EXPECT_EQ(column(window, "?LIST", 0), (std::vector<std::string>{"P-1"}));
+    EXPECT_EQ(window.column("?LIST", 0), (std::vector<std::string>{"P-1"}));
 
     run.press("?Close");
     EXPECT_EQ(run.finish(), Response::Cancelled);
@@ -77,12 +77,12 @@ TEST_P(EquipmentPolicies, AMachineNumberLongerThanALinkKeepsFindsItsLinksByTheir
 
     ScriptedRun run = startEquipment();
     // The list's column is 12 characters wide, too.
-    EXPECT_EQ(column(run.top(), "?BROWSE:1", 0), (std::vector<std::string>{"EXC-CAT336-0", "EXC-CAT337"}));
-    EXPECT_EQ(column(run.top(), "?LIST", 0), (std::vector<std::string>{"P-1"})) << "the long number's link";
+    EXPECT_EQ(run.top().column("?BROWSE:1", 0), (std::vector<std::string>{"EXC-CAT336-0", "EXC-CAT337"}));
+    EXPECT_EQ(run.top().column("?LIST", 0), (std::vector<std::string>{"P-1"})) << "the long number's link";
     run.highlight("?BROWSE:1", 2);
-    EXPECT_EQ(column(run.top(), "?LIST", 0), (std::vector<std::string>{"P-2"}));
+    EXPECT_EQ(run.top().column("?LIST", 0), (std::vector<std::string>{"P-2"}));
     run.highlight("?BROWSE:1", 1);
-    EXPECT_EQ(column(run.top(), "?LIST", 0), (std::vector<std::string>{"P-1"})) << "and back again";
+    EXPECT_EQ(run.top().column("?LIST", 0), (std::vector<std::string>{"P-1"})) << "and back again";
     run.press("?Close");
     EXPECT_EQ(run.finish(), Response::Cancelled);
 }
@@ -104,7 +104,7 @@ TEST_P(EquipmentPolicies, AnInsertedLinkStartsWithTheMachineAndIsListedUnderIt) 
     run.press("?OK");
     WindowView window = run.top();
     EXPECT_EQ(window.caption, "Equipos Polizas de Seguro");
-    EXPECT_EQ(column(window, "?LIST", 0), (std::vector<std::string>{"P-1"}));
+    EXPECT_EQ(window.column("?LIST", 0), (std::vector<std::string>{"P-1"}));
     EXPECT_EQ(storedLinks(), (std::vector<std::string>{"M-1|P-1|0", "M-2|P-1|0"}));
     run.press("?Close");
     run.finish();
@@ -189,7 +189,7 @@ TEST_P(EquipmentPolicies, APolicyChosenInThePoliciesBrowseReplacesAnUnknownNumbe
     ASSERT_EQ(run.top().id, form.id);
     EXPECT_EQ(run.top().control("?PMQ:NRO_POLIZA").value, "P-2");
     run.press("?OK");
-    EXPECT_EQ(column(run.top(), "?LIST", 0), (std::vector<std::string>{"P-2"}));
+    EXPECT_EQ(run.top().column("?LIST", 0), (std::vector<std::string>{"P-2"}));
     run.press("?Close");
     run.finish();
     EXPECT_EQ(storedLinks(), (std::vector<std::string>{"M-1|P-2|0"}));

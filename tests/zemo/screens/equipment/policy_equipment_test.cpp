@@ -29,7 +29,7 @@ TEST_P(PolicyEquipment, TabsOrderThePoliciesAndTheEquipmentListFollowsThem) {
     WindowView window = run.top();
     EXPECT_EQ(window.caption, "Polizas de Seguros por Equipos");
     EXPECT_FALSE(window.control("?Select:2").visible) << "not selecting";
-    EXPECT_EQ(column(window, "?BROWSE:1", 0), (std::vector<std::string>{"P-1", "P-2", "P-3"}));
+    EXPECT_EQ(window.column("?BROWSE:1", 0), (std::vector<std::string>{"P-1", "P-2", "P-3"}));
     const auto& machines = window.control("?LIST").rows;
     ASSERT_EQ(machines.size(), 2u);
     EXPECT_EQ(machines[0].at(0), "M-1");
@@ -41,7 +41,7 @@ TEST_P(PolicyEquipment, TabsOrderThePoliciesAndTheEquipmentListFollowsThem) {
 
     run.chooseTab("?TAB3");
     window = run.top();
-    EXPECT_EQ(column(window, "?BROWSE:1", 0), (std::vector<std::string>{"P-2", "P-3", "P-1"}))
+    EXPECT_EQ(window.column("?BROWSE:1", 0), (std::vector<std::string>{"P-2", "P-3", "P-1"}))
         << "by broker, then number";
     EXPECT_EQ(window.control("?BROWSE:1").selected, 3) << "P-1 stays highlighted";
     run.highlight("?BROWSE:1", 1);
@@ -51,7 +51,7 @@ TEST_P(PolicyEquipment, TabsOrderThePoliciesAndTheEquipmentListFollowsThem) {
     EXPECT_EQ(run.top().id, window.id) << "no link to change";
 
     run.chooseTab("?TAB1");
-    EXPECT_EQ(column(run.top(), "?BROWSE:1", 0), (std::vector<std::string>{"P-1", "P-2", "P-3"}));
+    EXPECT_EQ(run.top().column("?BROWSE:1", 0), (std::vector<std::string>{"P-1", "P-2", "P-3"}));
 
     run.press("?Insert:3");
     EXPECT_EQ(policyForms, (std::vector<Request>{Request::Insert}))
@@ -96,7 +96,7 @@ TEST_P(PolicyEquipment, AnInsertedLinkStartsWithThePolicyAndKeepsTheInsuredValue
     run.press("?OK");
     WindowView window = run.top();
     EXPECT_EQ(window.caption, "Polizas de Seguros por Equipos");
-    EXPECT_EQ(column(window, "?LIST", 0), (std::vector<std::string>{"M-1"}));
+    EXPECT_EQ(window.column("?LIST", 0), (std::vector<std::string>{"M-1"}));
     EXPECT_EQ(storedLinks(), (std::vector<std::string>{"M-1|P-2|12345.67"}));
     run.press("?Close");
     run.finish();
@@ -132,7 +132,7 @@ TEST_P(PolicyEquipment, AnUnknownMachineOpensTheEquipmentLookup) {
     ASSERT_NE(lookup.id, form.id) << "the lookup opens";
     EXPECT_EQ(lookup.caption, "Equipos");
     EXPECT_TRUE(lookup.control("?Select").visible) << "in select mode";
-    EXPECT_EQ(column(lookup, "?BROWSE:1", 0), (std::vector<std::string>{"M-1", "MAQUINA-0000001X", "N-1"}));
+    EXPECT_EQ(lookup.column("?BROWSE:1", 0), (std::vector<std::string>{"M-1", "MAQUINA-0000001X", "N-1"}));
     run.press("?Cancel");
     form = run.top();
     EXPECT_EQ(form.focusName(), "?PMQ:NRO_MAQUINA") << "cancelled: back on the entry";

@@ -99,8 +99,4 @@ test_support::ScriptedRun QueryTest::startLookup(platform::Request request) {
     });
 }
 
-std::vector<std::string> column(const test_support::ControlView& list, std::size_t value) {
-    return list.column(value);
-}
-
 } // namespace screens

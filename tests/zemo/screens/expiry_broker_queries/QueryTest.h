@@ -45,7 +45,4 @@ private:
     ZEMO::BrowseViews<platform::data::ViewManager> m_lookupViews{ZEMO::brokerListViews};
 };
 
-// The texts of column `value` of a list, top to bottom.
-std::vector<std::string> column(const test_support::ControlView& list, std::size_t value);
-
 } // namespace screens

@@ -49,7 +49,7 @@ TEST_P(ExpiryQueryTest, ListsPoliciesWithTheEquipmentOfTheHighlightedOne) {
     EXPECT_EQ(policies.rows[0],
               (Texts{"P-1", "01.01.2024", "01.03.2027", "CORREDOR-LAR", "COMPANIA-LAR", "AUT"}))
         << "broker and company show their first 12 characters";
-    EXPECT_EQ(column(policies, 0), (Texts{"P-1", "P-2", "P-3"})) << "first tab: by number";
+    EXPECT_EQ(policies.column(0), (Texts{"P-1", "P-2", "P-3"})) << "first tab: by number";
     EXPECT_EQ(policies.selected, 1);
     EXPECT_EQ(window.control("?LIST").rows, (Rows{{"M-1", "Grúa", "01.05.20", "1.500"},
                                                   {"M-2", "Tractor", "30.11.21", "250.000"},
@@ -59,7 +59,7 @@ TEST_P(ExpiryQueryTest, ListsPoliciesWithTheEquipmentOfTheHighlightedOne) {
     run.highlight("?BROWSE:1", 2);
     EXPECT_TRUE(run.top().control("?LIST").rows.empty()) << "P-2 covers no equipment";
     run.highlight("?BROWSE:1", 3);
-    EXPECT_EQ(column(run.top().control("?LIST"), 0), (Texts{"M-2"}));
+    EXPECT_EQ(run.top().control("?LIST").column(0), (Texts{"M-2"}));
 
     run.press("?Close");
     EXPECT_EQ(run.finish(), Response::Cancelled);
@@ -72,19 +72,19 @@ TEST_P(ExpiryQueryTest, TabsReSortAndTheLocatorsPositionWithTheEquipmentFollowin
 
     run.chooseTab("?TAB2");
     WindowView window = run.top();
-    EXPECT_EQ(column(window.control("?BROWSE:1"), 0), (Texts{"P-2", "P-3", "P-1"})) << "by expiry date";
+    EXPECT_EQ(window.control("?BROWSE:1").column(0), (Texts{"P-2", "P-3", "P-1"})) << "by expiry date";
     EXPECT_FALSE(window.control("?POL:NRO_POLIZA").visible);
 
     run.type("?POL:F_VENCE", "01.01.2027");
     window = run.top();
     EXPECT_EQ(window.control("?BROWSE:1").selected, 2) << "the first policy expiring on or after the date";
-    EXPECT_EQ(column(window.control("?LIST"), 0), (Texts{"M-2"})) << "the equipment of P-3";
+    EXPECT_EQ(window.control("?LIST").column(0), (Texts{"M-2"})) << "the equipment of P-3";
 
     run.chooseTab("?TAB1");
     window = run.top();
-    EXPECT_EQ(column(window.control("?BROWSE:1"), 0), (Texts{"P-1", "P-2", "P-3"})) << "by number again";
+    EXPECT_EQ(window.control("?BROWSE:1").column(0), (Texts{"P-1", "P-2", "P-3"})) << "by number again";
     EXPECT_EQ(window.control("?BROWSE:1").selected, 3) << "P-3 stays highlighted";
-    EXPECT_EQ(column(window.control("?LIST"), 0), (Texts{"M-2"})) << "and its equipment shown";
+    EXPECT_EQ(window.control("?LIST").column(0), (Texts{"M-2"})) << "and its equipment shown";
 
     run.type("?POL:NRO_POLIZA", "P-2");
     window = run.top();
@@ -180,14 +180,14 @@ TEST_P(BrokerQueryTest, TheSecondTabListsThePoliciesOfTheBrokerChosenInTheLookup
     EXPECT_EQ(window.caption, "Polizas por Corredor");
     EXPECT_FALSE(window.control("?Select:2").visible);
     EXPECT_FALSE(window.control("?SelectCRR").visible) << "only on the broker tab";
-    EXPECT_EQ(column(window.control("?BROWSE:1"), 0), (Texts{"A-1", "B-2", "C-3", "D-4"}));
+    EXPECT_EQ(window.control("?BROWSE:1").column(0), (Texts{"A-1", "B-2", "C-3", "D-4"}));
     run.press("?SelectCRR");
     EXPECT_FALSE(run.takeRefusals().empty()) << "a hidden button cannot be pressed";
     EXPECT_TRUE(lookupRequests.empty());
 
     run.chooseTab("?TAB2");
     window = run.top();
-    EXPECT_EQ(column(window.control("?BROWSE:1"), 0), (Texts{"D-4"})) << "no broker chosen: the blank one";
+    EXPECT_EQ(window.control("?BROWSE:1").column(0), (Texts{"D-4"})) << "no broker chosen: the blank one";
     EXPECT_TRUE(window.control("?SelectCRR").visible);
 
     run.press("?SelectCRR");
@@ -195,31 +195,31 @@ TEST_P(BrokerQueryTest, TheSecondTabListsThePoliciesOfTheBrokerChosenInTheLookup
     ASSERT_EQ(lookup.caption, "Consultar Corredores de Seguro");
     EXPECT_EQ(lookupRequests, (std::vector<Request>{Request::Select}));
     EXPECT_TRUE(lookup.control("?Select:2").visible) << "called to select";
-    EXPECT_EQ(column(lookup.control("?BROWSE:1"), 0), (Texts{"A", "B"}));
+    EXPECT_EQ(lookup.control("?BROWSE:1").column(0), (Texts{"A", "B"}));
     run.type("?CRR:CORREDOR", "B");
     EXPECT_EQ(run.top().control("?BROWSE:1").selected, 2);
     run.press("?Select:2");
     window = run.top();
     ASSERT_EQ(window.caption, "Polizas por Corredor");
-    EXPECT_EQ(column(window.control("?BROWSE:1"), 0), (Texts{"B-2"})) << "the policies of broker B";
-    EXPECT_EQ(column(window.control("?LIST"), 0), (Texts{"M-1"})) << "the equipment follows";
+    EXPECT_EQ(window.control("?BROWSE:1").column(0), (Texts{"B-2"})) << "the policies of broker B";
+    EXPECT_EQ(window.control("?LIST").column(0), (Texts{"M-1"})) << "the equipment follows";
 
     run.chooseTab("?TAB1");
-    EXPECT_EQ(column(run.top().control("?BROWSE:1"), 0), (Texts{"A-1", "B-2", "C-3", "D-4"}));
+    EXPECT_EQ(run.top().control("?BROWSE:1").column(0), (Texts{"A-1", "B-2", "C-3", "D-4"}));
     run.chooseTab("?TAB2");
-    EXPECT_EQ(column(run.top().control("?BROWSE:1"), 0), (Texts{"B-2"})) << "the chosen broker holds again";
+    EXPECT_EQ(run.top().control("?BROWSE:1").column(0), (Texts{"B-2"})) << "the chosen broker holds again";
 
     // Browsing the lookup and closing it chooses nothing.
     run.press("?SelectCRR");
     run.highlight("?BROWSE:1", 1);
     run.press("?Close");
-    EXPECT_EQ(column(run.top().control("?BROWSE:1"), 0), (Texts{"B-2"}));
+    EXPECT_EQ(run.top().control("?BROWSE:1").column(0), (Texts{"B-2"}));
 
     run.press("?SelectCRR");
     run.doubleClick("?BROWSE:1", 1);
     window = run.top();
     ASSERT_EQ(window.caption, "Polizas por Corredor") << "choosing by double-click ends the lookup";
-    EXPECT_EQ(column(window.control("?BROWSE:1"), 0), (Texts{"A-1", "C-3"}));
+    EXPECT_EQ(window.control("?BROWSE:1").column(0), (Texts{"A-1", "C-3"}));
     EXPECT_TRUE(window.control("?LIST").rows.empty());
     EXPECT_EQ(lookupRequests.size(), 3u);
 
@@ -228,7 +228,7 @@ TEST_P(BrokerQueryTest, TheSecondTabListsThePoliciesOfTheBrokerChosenInTheLookup
     run.pressKey(ui::KeyCode::character('C'));
     window = run.top();
     EXPECT_EQ(window.control("?BROWSE:1").selected, 2);
-    EXPECT_EQ(column(window.control("?LIST"), 0), (Texts{"M-2"}));
+    EXPECT_EQ(window.control("?LIST").column(0), (Texts{"M-2"}));
 
     run.press("?Close");
     EXPECT_EQ(run.finish(), Response::Cancelled);

@@ -97,8 +97,4 @@ test_support::ScriptedRun PolicyScreenTest::startEntryForm(Request request, cons
     });
 }
 
-std::vector<std::string> column(const test_support::WindowView& window, const char* list, std::size_t value) {
-    return window.control(list).column(value);
-}
-
 } // namespace screens

@@ -45,7 +45,4 @@ private:
     ZEMO::BrowseViews<platform::data::ViewManager> m_policyViews{ZEMO::policyListViews};
 };
 
-// The values shown in one column of a list, row by row.
-std::vector<std::string> column(const test_support::WindowView& window, const char* list, std::size_t value);
-
 } // namespace screens

@@ -36,7 +36,7 @@ TEST_P(PolicyBrowse, EachTabOrdersThePoliciesAndItsLocatorPositionsTheList) {
     EXPECT_EQ(window.caption, "Polizas de Seguros");
     EXPECT_FALSE(window.control("?Select:2").visible) << "not selecting";
     EXPECT_EQ(window.control("?CURRENTTAB").selected, window.control("?TAB1").number);
-    EXPECT_EQ(column(window, "?BROWSE:1", 0), (Strings{"P-1", "P-2", "P-3"})) << "opens by number";
+    EXPECT_EQ(window.column("?BROWSE:1", 0), (Strings{"P-1", "P-2", "P-3"})) << "opens by number";
     EXPECT_EQ(window.control("?BROWSE:1").rows.at(0).size(), 6u)
         << "number, two dates, broker, company, type";
     run.type("?POL:NRO_POLIZA", "P-2");
@@ -58,7 +58,7 @@ TEST_P(PolicyBrowse, EachTabOrdersThePoliciesAndItsLocatorPositionsTheList) {
     };
     for (const Case& c : cases) {
         run.chooseTab(c.tab);
-        EXPECT_EQ(column(run.top(), "?BROWSE:1", 0), c.order) << c.tab;
+        EXPECT_EQ(run.top().column("?BROWSE:1", 0), c.order) << c.tab;
         run.type(c.locator, c.typed);
         EXPECT_TRUE(run.takeRefusals().empty()) << c.locator;
         EXPECT_EQ(run.top().control("?BROWSE:1").selected, c.found) << c.locator;
@@ -89,14 +89,14 @@ TEST_P(PolicyBrowse, TheLowerListShowsTheEntriesOfTheHighlightedPolicy) {
     addEntry("P-3", "C1", "Otra");
     ScriptedRun run = startPolicies();
     WindowView window = run.top();
-    EXPECT_EQ(column(window, "?LIST", 0), (Strings{"A1", "B1"})) << "in class order";
-    EXPECT_EQ(column(window, "?LIST", 1), (Strings{"Primera", std::string(255, 'x')}))
+    EXPECT_EQ(window.column("?LIST", 0), (Strings{"A1", "B1"})) << "in class order";
+    EXPECT_EQ(window.column("?LIST", 1), (Strings{"Primera", std::string(255, 'x')}))
         << "the text column shows its first 255 characters";
 
     run.highlight("?BROWSE:1", 2);
     EXPECT_TRUE(run.top().control("?LIST").rows.empty()) << "a policy without entries";
     run.highlight("?BROWSE:1", 3);
-    EXPECT_EQ(column(run.top(), "?LIST", 0), (Strings{"C1"}));
+    EXPECT_EQ(run.top().column("?LIST", 0), (Strings{"C1"}));
 
     run.highlight("?BROWSE:1", 1);
     run.focus("?LIST");
@@ -128,7 +128,7 @@ TEST_P(PolicyBrowse, EachListCallsItsOwnFormAndANewEntryBelongsToTheHighlightedP
     run.press("?OK");
     WindowView window = run.top();
     ASSERT_EQ(window.caption, "Polizas de Seguros");
-    EXPECT_EQ(column(window, "?LIST", 0), (Strings{"A1"}));
+    EXPECT_EQ(window.column("?LIST", 0), (Strings{"A1"}));
     EXPECT_EQ(window.control("?BROWSE:1").selected, 2) << "the policy stays highlighted";
     EXPECT_EQ(storedEntries(), (Strings{"P-1|A1|Primera", "P-2|A1|De la segunda"}));
 

@@ -17,10 +17,6 @@ namespace {
 
 using PartnerLookups = PolicyFormTest;
 
-std::vector<std::string> column(const test_support::ControlView& list, std::size_t at) {
-    return list.column(at);
-}
-
 // Runs a lookup with `request` and `code` in PRO:TERCERO; the result is the response and, when
 // completed, the code of the partner left current, as "response|code".
 ScriptedRun startLookup(test_support::ScriptedUser& user, void (*lookup)(), Request request,
@@ -43,7 +39,7 @@ TEST_P(PartnerLookups, ThePartnerLookupListsEveryPartnerByCodeAndStartsAtTheCode
     ScriptedRun run = startLookup(user, &HUNP0::BRWPRO, Request::Select, "C-005");
     test_support::WindowView const shown = run.top();
     const auto& list = shown.control("?List");
-    EXPECT_EQ(column(list, 0), (std::vector<std::string>{"A-001", "C-001", "C-002", "S-001", "S-002"}));
+    EXPECT_EQ(list.column(0), (std::vector<std::string>{"A-001", "C-001", "C-002", "S-001", "S-002"}));
     EXPECT_EQ(list.rows.at(0).at(2), "CIAS");
     EXPECT_EQ(list.selected, 4) << "no such code: the first one after it";
 
@@ -58,7 +54,7 @@ TEST_P(PartnerLookups, TheBrokerLookupListsOneCategoryByName) {
     ScriptedRun run = startLookup(user, &brokers, Request::Select, "C-002");
     test_support::WindowView const shown = run.top();
     const auto& list = shown.control("?List");
-    EXPECT_EQ(column(list, 0),
+    EXPECT_EQ(list.column(0),
               (std::vector<std::string>{"Andes Corredores", "Mercurio Corredores", "Zeta Corredores"}))
         << "insurers are not brokers";
     EXPECT_EQ(list.selected, 3) << "it opens on the broker asked for";

@@ -38,13 +38,6 @@ protected:
     ZEMO::BrowseViews<platform::data::ViewManager> views{ZEMO::policyListViews};
 };
 
-std::vector<std::string> numbers(const test_support::ControlView& list) {
-    std::vector<std::string> shown;
-    for (const auto& row : list.rows)
-        shown.push_back(row.at(0));
-    return shown;
-}
-
 TEST_P(PolicyRoad, TheBrowseInsertsAndChangesAPolicyThroughTheForm) {
     addPolicy("P-1", "C-001", "S-001", "AUTO");
     addPolicy("P-3", "C-001", "S-001", "AUTO");
@@ -64,7 +57,7 @@ TEST_P(PolicyRoad, TheBrowseInsertsAndChangesAPolicyThroughTheForm) {
     run.press("?OK");
     ASSERT_EQ(run.top().id, browse);
     test_support::WindowView shown = run.top();
-    EXPECT_EQ(numbers(shown.control("?BROWSE:1")), (std::vector<std::string>{"P-1", "P-2", "P-3"}));
+    EXPECT_EQ(shown.control("?BROWSE:1").column(0), (std::vector<std::string>{"P-1", "P-2", "P-3"}));
     EXPECT_EQ(shown.control("?BROWSE:1").selected, 2) << "the inserted policy is highlighted";
 
     run.press("?Change:3");

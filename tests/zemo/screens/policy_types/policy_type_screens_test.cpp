@@ -26,13 +26,6 @@ namespace {
 
 constexpr std::uint8_t changeOffered = static_cast<std::uint8_t>(ListAction::Change);
 
-std::vector<std::string> codes(const test_support::ControlView& list) {
-    std::vector<std::string> shown;
-    for (const auto& row : list.rows)
-        shown.push_back(row.at(0));
-    return shown;
-}
-
 // The form's action message: the second section of its status bar.
 std::string actionMessage(const WindowView& form) {
     return form.statusBar.size() >= 2 ? form.statusBar[1] : std::string();
@@ -123,7 +116,7 @@ TEST_P(PolicyTypeScreens, InsertChangeAndDeleteATypeThroughItsForm) {
                                    {"?Help", 11}})
         EXPECT_EQ(browse.control(control).number, number) << control;
     const auto& shown = browse.control("?BROWSE:1");
-    EXPECT_EQ(codes(shown), (std::vector<std::string>{"AUTO", "RC"}));
+    EXPECT_EQ(shown.column(0), (std::vector<std::string>{"AUTO", "RC"}));
     EXPECT_EQ(shown.rows.at(0).at(1), "Vehículos");
 
     run.press("?Insert");
@@ -138,7 +131,7 @@ TEST_P(PolicyTypeScreens, InsertChangeAndDeleteATypeThroughItsForm) {
     run.press("?OK");
     browse = run.top();
     ASSERT_EQ(browse.caption, "Tipos de Polizas");
-    EXPECT_EQ(codes(browse.control("?BROWSE:1")), (std::vector<std::string>{"AUTO", "INC", "RC"}));
+    EXPECT_EQ(browse.control("?BROWSE:1").column(0), (std::vector<std::string>{"AUTO", "INC", "RC"}));
     EXPECT_EQ(browse.control("?BROWSE:1").selected, 2) << "the inserted type is highlighted";
 
     run.press("?Change");
@@ -158,7 +151,7 @@ TEST_P(PolicyTypeScreens, InsertChangeAndDeleteATypeThroughItsForm) {
     run.press("?OK");
     ASSERT_TRUE(run.messageBox()) << "a delete asks first";
     run.answer(MessageButton::Yes);
-    EXPECT_EQ(codes(run.top().control("?BROWSE:1")), (std::vector<std::string>{"AUTO", "RC"}));
+    EXPECT_EQ(run.top().control("?BROWSE:1").column(0), (std::vector<std::string>{"AUTO", "RC"}));
     EXPECT_EQ(storedTypes(), (std::vector<std::string>{"AUTO|Vehículos", "RC|Responsabilidad civil"}));
 
     run.press("?Close");
@@ -299,7 +292,7 @@ TEST_P(PolicyTypeScreens, MissingRightsHideTheirButtonAndWithdrawTheirAction) {
 TEST_P(PolicyTypeScreens, TheLocatorComparesCaseSensitively) {
     addTypes({{"AUTO", "Mayusculas"}, {"B1", "Otra"}, {"auto", "Minusculas"}});
     ScriptedRun run = startTypes();
-    EXPECT_EQ(codes(run.top().control("?BROWSE:1")), (std::vector<std::string>{"AUTO", "B1", "auto"}));
+    EXPECT_EQ(run.top().control("?BROWSE:1").column(0), (std::vector<std::string>{"AUTO", "B1", "auto"}));
     for (auto [typed, found] : {std::pair{"a", "auto"}, {"B", "B1"}, {"A", "AUTO"}}) {
         run.type("?TPZ:TIPO_POLIZA", typed);
         const WindowView browse = run.top();

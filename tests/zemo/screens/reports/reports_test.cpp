@@ -119,13 +119,6 @@ protected:
     ScriptedRun startDoubleCover() { return start<ZEMO::DoubleCoverReport>("ZEMO$ZEMO022", 1, m_double); }
     ScriptedRun startInsuredValue() { return start<ZEMO::InsuredValueReport>("ZEMO$ZEMO023", 2, m_insured); }
 
-    static Texts column(const test_support::ControlView& list, std::size_t value = 0) {
-        Texts shown;
-        for (const auto& row : list.rows)
-            shown.push_back(row.at(value));
-        return shown;
-    }
-
 private:
     Views m_expiry{ZEMO::expiryReportViews};
     Views m_uncovered{ZEMO::uncoveredReportViews};
@@ -169,8 +162,8 @@ TEST_P(ReportTest, ExpiriesListEachBandOnItsTabWithItsCountTheDaysLeftAndTheInsu
     window = run.top();
     EXPECT_EQ(window.control("?TAB1").text, "Vencidas (2)");
     EXPECT_EQ(window.control("?TAB2").text, "Hasta 30 días (2)");
-    EXPECT_EQ(column(window.control("?BROWSE:1")), (Texts{"P-30", "P-31"}));
-    EXPECT_EQ(column(window.control("?BROWSE:1"), 2), (Texts{"29", "30"}));
+    EXPECT_EQ(window.control("?BROWSE:1").column(0), (Texts{"P-30", "P-31"}));
+    EXPECT_EQ(window.control("?BROWSE:1").column(2), (Texts{"29", "30"}));
 
     run.type("?REP:FECHA", "");
     EXPECT_FALSE(run.top().control("?REP:FECHA").value.empty()) << "a blank date is today again";
@@ -194,7 +187,7 @@ TEST_P(ReportTest, UncoveredMachinesAreThoseNoPolicyInForceCovers) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.date);
         run.type("?REP:FECHA", c.date);
-        EXPECT_EQ(column(run.top().control("?BROWSE:1")), c.machines);
+        EXPECT_EQ(run.top().control("?BROWSE:1").column(0), c.machines);
     }
     run.type("?REP:FECHA", "15.06.2026");
     run.type("?MAQ:NRO_MAQUINA", "M-I");
