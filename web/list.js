@@ -6,12 +6,17 @@
 // meanwhile is kept but not shown, and once the window reports the last such input taken, the list
 // shows the server's rows again. So a late answer to an earlier key never puts the highlight back,
 // and the server has the last word.
+//
+// Beside the rows stands a scrollbar whose thumb shows where the visible rows are in the whole list
+// (scrollbar.js); the rows scroll sideways when their columns are wider than the list.
 import { Move, neighbours, predict } from './listmoves.js';
+import { ScrollBar } from './scrollbar.js';
 import { Key, characterKey, typedCharacter, unitX } from './text.js';
 import { keyAction, menuItems, showMenu } from './listmenu.js';
 import { resolveRows } from './listrows.js';
 
 const align = { L: 'left', R: 'right', C: 'center', D: 'right' };
+const sideStep = 40; // pixels a Left or Right key scrolls the rows sideways
 
 export class ListView {
   constructor(win, state) {
@@ -22,7 +27,14 @@ export class ListView {
     this.element.tabIndex = 0;
     this.element.setAttribute('role', 'grid');
     this.table = document.createElement('table');
-    this.element.append(this.table);
+    this.scroller = document.createElement('div');
+    this.scroller.className = 'list-rows';
+    this.scroller.append(this.table);
+    this.bar = new ScrollBar({
+      page: (step) => (step < 0 ? this.move(Key.PageUp, Move.PageUp) : this.move(Key.PageDown, Move.PageDown)),
+      jump: (place) => this.numbered({ type: 'scroll', control: this.number, place }),
+    });
+    this.element.append(this.scroller, this.bar.element);
     this.state = state; // what the server sent last
     this.pending = 0; // the newest numbered input not yet taken by the window
     this.shown = null;
@@ -90,8 +102,9 @@ export class ListView {
   fitRows() {
     const height = (this.state.at || [])[3] || 0;
     const pageRows = Math.max(1, Math.floor((height - 10) / 10));
-    const free = this.element.clientHeight - (this.table.tHead?.offsetHeight || 0);
+    const free = this.scroller.clientHeight - (this.table.tHead?.offsetHeight || 0);
     if (free > 0) this.body.style.setProperty('--row-height', `${Math.floor(free / pageRows)}px`);
+    this.bar.draw();
   }
 
   // The server's state as a view of the list (listmoves.js).
@@ -101,7 +114,7 @@ export class ListView {
     return {
       rows, selected: s.selected || 0, tips: s.tips || [], styles: s.styles || [],
       before: neighbours(s.before, rows.length), after: neighbours(s.after, rows.length),
-      first: s.first || null, last: s.last || null,
+      first: s.first || null, last: s.last || null, place: s.place,
     };
   }
 
@@ -109,6 +122,8 @@ export class ListView {
     this.shown = view;
     this.rows(view.rows, view.tips || [], view.styles || []);
     this.highlight(view.selected);
+    // A move worked out here keeps the thumb where it was until the session's place arrives.
+    this.bar.show(view.place);
   }
 
   grip(index) {
@@ -266,6 +281,12 @@ export class ListView {
       }
       return;
     }
+    // Left and Right scroll the rows sideways, to columns wider than the list shows.
+    if ((event.key === 'ArrowLeft' || event.key === 'ArrowRight') && !event.altKey && !event.ctrlKey) {
+      event.preventDefault();
+      this.scroller.scrollBy({ left: (event.key === 'ArrowRight' ? 1 : -1) * sideStep });
+      return;
+    }
     // Insert and Delete act on this list, as its own buttons would, when it offers the action.
     const edits = { Insert: [1, 'insert'], Delete: [4, 'delete'] };
     if (event.key in edits && !event.altKey && !event.ctrlKey && !event.shiftKey) {
@@ -297,7 +318,7 @@ export class ListView {
   }
 
   wheel(event) {
-    const el = this.element;
+    const el = this.scroller;
     // The wheel past the list's edge is Down or Up: a scroll when the highlight is on the edge row.
     const { rows, selected } = this.shown;
     if (event.deltaY > 0 && el.scrollTop + el.clientHeight >= el.scrollHeight - 1) {

@@ -79,7 +79,8 @@ export class ChildWindow {
   }
 
   // Puts the window at `at` (dialog units), always inside the desktop. A window with no place of
-  // its own (at 0, 0) opens cascaded from the last one opened; a later 0, 0 leaves it where it is.
+  // its own (at 0, 0) opens beside the control of its owner it names (the calendar beside its
+  // button), or else cascaded from the last one opened; a later 0, 0 leaves it where it is.
   place([x, y, w, h]) {
     const width = w ? Math.round(w * unitX) : this.element.offsetWidth;
     const height = h ? Math.round(h * unitY) + 40 : this.element.offsetHeight;
@@ -89,13 +90,29 @@ export class ChildWindow {
     let top = Math.round(y * unitY);
     if (x === 0 && y === 0) {
       if (this.placed) return;
-      [left, top] = this.app.cascade(width, height);
+      [left, top] = this.besideOwner(width) ?? this.app.cascade(width, height);
     }
     [left, top] = this.app.inside(left, top, width, height);
     this.element.style.left = `${left}px`;
     this.element.style.top = `${top}px`;
     this.app.lastPlaced = [left, top];
     this.placed = true;
+  }
+
+  // Where a window `width` pixels wide stands beside its owner's control: to its right, or to its
+  // left where the desktop ends first, its top level with the control's; null without one.
+  besideOwner(width) {
+    const anchor = this.state.beside && this.app.windows.get(this.state.owner)?.controls.get(this.state.beside);
+    if (!anchor || !anchor.element.isConnected) return null;
+    const desktop = this.app.desktop;
+    const origin = desktop.getBoundingClientRect();
+    const at = anchor.element.getBoundingClientRect();
+    const gap = 4;
+    const x = at.left - origin.left + desktop.scrollLeft;
+    const top = Math.round(at.top - origin.top + desktop.scrollTop);
+    const right = Math.round(x + at.width + gap);
+    if (right + width <= desktop.clientWidth) return [right, top];
+    return [Math.round(x - gap - width), top];
   }
 
   alerted(code) { return (this.state.alerts || []).includes(code); }
@@ -439,6 +456,13 @@ export class ChildWindow {
       // Enter on a list is the list's key where the window alerts it (choose or change the row).
       if (entry?.list && this.alerted(Key.Enter)) entry.list.move(Key.Enter, null);
       else this.pressDefault(entry?.state.number);
+      return;
+    }
+    // On a button the keys the window answers go to it (the calendar's arrows and PgUp/PgDn);
+    // Enter and Esc keep their own meaning there.
+    if (entry?.state.kind === 'button' && code && this.alerted(code) && code !== Key.Enter && code !== Key.Esc) {
+      event.preventDefault();
+      this.sendNumbered({ type: 'key', control: entry.state.number, key: code });
       return;
     }
     if (event.key === 'Escape') {

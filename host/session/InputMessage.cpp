@@ -2,6 +2,7 @@
 
 #include "platform/core/Cp1252.h"
 #include "platform/core/JsonDepth.h"
+#include "platform/ui/Control.h"
 #include "platform/ui/ListAction.h"
 #include "platform/ui/MessageBoxRequest.h"
 
@@ -156,6 +157,14 @@ platform::Result<Event> controlEvent(const json& message, const std::string& typ
             return malformed("acción de lista desconocida.");
         Event event{EventKind::ListAction, window, control};
         event.action = *action;
+        return event;
+    }
+    if (type == "scroll") {
+        auto place = integer<int>(message, "place", 0, platform::ui::ListPlace::whole);
+        if (!place)
+            return malformed("posición de la lista no válida.");
+        Event event{EventKind::Scrolled, window, control};
+        event.row = *place;
         return event;
     }
     if (type == "key") {

@@ -224,6 +224,10 @@ void WindowJson::member(const platform::ui::Control& c, platform::ui::ControlPro
     case ControlProperty::Locates:
         into["locates"] = c.locates;
         return;
+    case ControlProperty::Place:
+        if (list)
+            into["place"] = json::array({c.place.from, c.place.to});
+        return;
     }
 }
 
@@ -279,7 +283,7 @@ json WindowJson::control(const platform::ui::Window& window, const platform::ui:
                 {"enabled", window.enabled(c.number)}};
     if (c.kind == platform::ui::ControlKind::List && c.columns)
         out["format"] = columns(*c.columns);
-    forEvery(platform::ui::ControlProperty::Locates,
+    forEvery(platform::ui::lastControlProperty,
              [&](platform::ui::ControlProperty property) { member(c, property, out); });
     // Only an entry locator names the list it positions.
     if (c.locates == 0)
@@ -295,13 +299,14 @@ json WindowJson::window(const platform::ui::Window& window, int thread) {
     json out = {{"id", window.id()},
                 {"thread", thread},
                 {"owner", window.owner()},
+                {"beside", window.beside()},
                 {"definition", d.name},
                 {"frame", d.frame},
                 {"font", cp1252ToUtf8(d.font)},
                 {"help", cp1252ToUtf8(d.help)},
                 {"statusWidths", d.statusWidths},
                 {"controls", std::move(controls)}};
-    forEvery(platform::ui::WindowProperty::Alerts,
+    forEvery(platform::ui::lastWindowProperty,
              [&](platform::ui::WindowProperty property) { member(window, property, out); });
     return out;
 }

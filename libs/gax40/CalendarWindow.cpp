@@ -1,7 +1,10 @@
 #include "libs/gax40/CalendarWindow.h"
 
 #include "libs/gax40/Resources.h"
+#include "platform/ui/KeyCode.h"
+#include "platform/ui/WindowStack.h"
 
+#include <algorithm>
 #include <array>
 #include <spdlog/spdlog.h>
 #include <string>
@@ -26,9 +29,10 @@ CalendarWindow::CalendarWindow(platform::ui::Window& window, platform::DayCount 
                                platform::StoredDate today)
     : WindowManager(window), m_today(today) {
     m_focused = platform::fromDayCount(shownDate);
-    platform::StoredDate const shown = platform::isValidDate(m_focused) ? m_focused : today;
-    m_month = shown.month;
-    m_year = shown.year;
+    if (!platform::isValidDate(m_focused))
+        m_focused = today;
+    m_month = m_focused.month;
+    m_year = m_focused.year;
 }
 
 int CalendarWindow::weekday(platform::DayCount days) {
@@ -41,6 +45,11 @@ platform::Level CalendarWindow::init() {
         return level;
     m_firstCell = window().number("?Dia1");
     addItem(window().number("?Cancel"), platform::Response::Cancelled);
+    using namespace platform::ui::KeyCode;
+    for (int key : {Left, Right, Up, Down, PageUp, PageDown})
+        window().alert(key); // the keys takeWindowEvent moves the focused day by
+    if (const platform::ui::Window* caller = platform::ui::WindowStack::top())
+        window().setBeside(caller->focus());
     (void)open();
     showMonth();
     return platform::Level::Benign;
@@ -85,6 +94,55 @@ void CalendarWindow::moveMonth(int months) {
     m_year = year;
     m_month = index % 12 + 1;
     showMonth();
+}
+
+void CalendarWindow::moveFocus(int days, int months) {
+    // After the month buttons the keys go on from the same day of the month shown.
+    if (m_focused.month != m_month || m_focused.year != m_year) {
+        m_focused = {
+            static_cast<std::uint8_t>(std::min<int>(m_focused.day, platform::daysInMonth(m_month, m_year))),
+            static_cast<std::uint8_t>(m_month), static_cast<std::uint16_t>(m_year)};
+    }
+    platform::StoredDate next = m_focused;
+    if (months != 0) {
+        int const index = next.year * 12 + (next.month - 1) + months;
+        int const year = index / 12;
+        if (year < platform::firstDateYear || year > platform::lastDateYear)
+            return;
+        next.year = static_cast<std::uint16_t>(year);
+        next.month = static_cast<std::uint8_t>(index % 12 + 1);
+        next.day =
+            static_cast<std::uint8_t>(std::min<int>(next.day, platform::daysInMonth(next.month, year)));
+    } else {
+        next = platform::fromDayCount(platform::toDayCount(next) + days);
+    }
+    if (!platform::isValidDate(next))
+        return;
+    m_focused = next;
+    m_month = next.month;
+    m_year = next.year;
+    showMonth();
+}
+
+platform::Level CalendarWindow::takeWindowEvent() {
+    struct Move {
+        int key;
+        int days;
+        int months;
+    };
+    using namespace platform::ui::KeyCode;
+    static constexpr Move moves[] = {{Left, -1, 0}, {Right, 1, 0},   {Up, -7, 0},
+                                     {Down, 7, 0},  {PageUp, 0, -1}, {PageDown, 0, 1}};
+    const platform::Event& key = event();
+    if (key.kind == platform::EventKind::AlertKey) {
+        for (const Move& move : moves) {
+            if (move.key == key.key) {
+                moveFocus(move.days, move.months);
+                return platform::Level::Benign;
+            }
+        }
+    }
+    return WindowManager::takeWindowEvent();
 }
 
 platform::Level CalendarWindow::takeAccepted() {

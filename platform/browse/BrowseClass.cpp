@@ -4,6 +4,7 @@
 #include "platform/browse/LocatorClass.h"
 #include "platform/core/FixedText.h"
 #include "platform/core/StoredDate.h"
+#include "platform/data/FieldCodec.h"
 #include "platform/data/FileManager.h"
 #include "platform/data/PositionCodec.h"
 #include "platform/data/RelationManager.h"
@@ -16,7 +17,9 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <span>
 
 namespace platform::browse {
@@ -371,6 +374,9 @@ void BrowseClass::show() {
     model().setRowTips(m_listControl, perRow(&BrowseClass::rowTip));
     model().setRowStyles(m_listControl, perRow(&BrowseClass::rowStyle));
     model().setSelected(m_listControl, m_highlight);
+    model().setPlace(m_listControl, place(around));
+    m_firstRow = around.firstRow;
+    m_lastRow = around.lastRow;
     model().setNeighbours(m_listControl, std::move(around.before), std::move(around.after),
                           std::move(around.first), std::move(around.last));
 }
@@ -393,12 +399,21 @@ BrowseClass::Neighbours BrowseClass::readNeighbours(const Rows& visible) {
     if (m_queue->empty())
         return {};
     std::size_t const rows = m_pageRows;
+    const data::ViewPage& page = m_view->page();
+    // The list's first and last rows: the first of the page at that end, or a visible one.
+    auto const end = [&](bool last) {
+        if (page.empty())
+            return m_queue->position(last ? m_queue->size() - 1 : 0);
+        return page.position(last ? page.size() - 1 : 0);
+    };
     auto before = neighbourRows(m_view->pageBefore(m_queue->position(0), rows));
     if (!before)
         return {};
+    data::Position firstRow = end(false);
     auto after = neighbourRows(m_view->pageAfter(m_queue->position(m_queue->size() - 1), rows));
     if (!after)
         return {};
+    data::Position lastRow = end(true);
     // Less than a page on a side means that side's end page is already in hand.
     std::optional<Rows> first;
     if (before->size() < rows) {
@@ -408,6 +423,7 @@ BrowseClass::Neighbours BrowseClass::readNeighbours(const Rows& visible) {
         first = std::move(leading);
     } else {
         first = neighbourRows(m_view->firstPage(rows));
+        firstRow = end(false);
     }
     std::optional<Rows> last;
     if (after->size() < rows) {
@@ -419,10 +435,109 @@ BrowseClass::Neighbours BrowseClass::readNeighbours(const Rows& visible) {
         last = std::move(trailing);
     } else {
         last = neighbourRows(m_view->lastPage(rows));
+        lastRow = end(true);
     }
     if (!first || !last)
         return {};
-    return {std::move(*before), std::move(*after), std::move(*first), std::move(*last)};
+    return {std::move(*before), std::move(*after), std::move(*first), std::move(*last), firstRow, lastRow};
+}
+
+std::optional<KeyScale::Key> BrowseClass::keyOf(const data::Position& position) const {
+    const data::TableDef& table = m_view->primary().table();
+    std::vector<FieldType> types;
+    for (std::size_t field : m_view->order()->components)
+        types.push_back(table.field(field).type);
+    return data::positions::keyValues(position, types);
+}
+
+std::optional<KeyScale> BrowseClass::keyScale(const data::Position& first, const data::Position& last) const {
+    if (!m_view->order())
+        return std::nullopt;
+    auto from = keyOf(first);
+    auto to = keyOf(last);
+    if (!from || !to)
+        return std::nullopt;
+    std::vector<KeyScale::Component> components;
+    const data::TableDef& table = m_view->primary().table();
+    for (std::size_t field : m_view->order()->components) {
+        const data::FieldDef& def = table.field(field);
+        components.push_back({def.type, def.type == FieldType::Text ? def.size - 1 : 0});
+    }
+    return KeyScale(std::move(components), *from, *to);
+}
+
+ui::ListPlace BrowseClass::place(const Neighbours& around) const {
+    std::size_t const rows = m_pageRows;
+    std::size_t const visible = m_queue->size();
+    std::size_t const before = around.before.size();
+    std::size_t const after = around.after.size();
+    int const whole = ui::ListPlace::whole;
+    if (visible == 0)
+        return {};
+    // A list within three pages is counted: the rows before, shown and after are all of it.
+    if (before < rows && after < rows) {
+        std::size_t const all = before + visible + after;
+        auto const share = [&](std::size_t count) { return static_cast<int>(count * whole / all); };
+        return {share(before), share(before + visible)};
+    }
+    std::optional<KeyScale> scale = keyScale(around.firstRow, around.lastRow);
+    auto top = scale ? keyOf(m_queue->position(0)) : std::nullopt;
+    auto bottom = scale ? keyOf(m_queue->position(visible - 1)) : std::nullopt;
+    if (!top || !bottom) // keys too long for a position: the last place stands
+        return model().control(m_listControl)->place;
+    // Rows on a side keep the visible ones off that end, however the keys crowd.
+    int from =
+        before == 0 ? 0 : std::clamp(static_cast<int>(std::lround(whole * scale->place(*top))), 1, whole - 1);
+    int to = after == 0
+                 ? whole
+                 : std::clamp(static_cast<int>(std::lround(whole * scale->place(*bottom))), 1, whole - 1);
+    return {std::min(from, to), std::max(from, to)};
+}
+
+Level BrowseClass::jump(int place) {
+    if (place <= 0 || m_sort == 0)
+        return fetch(FetchDirection::First);
+    if (place >= ui::ListPlace::whole)
+        return fetch(FetchDirection::Last);
+    std::optional<KeyScale> scale = keyScale(m_firstRow, m_lastRow);
+    if (!scale)
+        return Level::Benign;
+    // The estimated key goes into the primary record, from where a locate reads it; the record is
+    // read again from the row the list then highlights.
+    KeyScale::Key const key = scale->keyAt(static_cast<double>(place) / ui::ListPlace::whole);
+    data::FileManager& file = m_view->primary();
+    const std::vector<std::size_t>& components = m_view->order()->components;
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        FieldRef const field = file.table().field(components[i]).in(file.record());
+        switch (field.type) {
+        case FieldType::Text: {
+            // Positions hold the database's UTF-8: an estimate is cut before its first character
+            // past ASCII, still at or before the rows standing there.
+            std::string_view const text = key[i].text;
+            auto const ascii = std::find_if(text.begin(), text.end(), [](char c) { return (c & 0x80) != 0; });
+            field.setText(text.substr(0, static_cast<std::size_t>(ascii - text.begin())));
+            break;
+        }
+        case FieldType::Date:
+            field.setDate(data::codec::dateOf(std::clamp<std::int64_t>(key[i].integer, 0, 99991231)));
+            break;
+        case FieldType::Real:
+            field.setReal(key[i].real);
+            break;
+        case FieldType::Long:
+        case FieldType::Byte: {
+            std::int64_t const top =
+                field.type == FieldType::Byte ? 255 : std::numeric_limits<std::int32_t>::max();
+            std::int64_t const bottom =
+                field.type == FieldType::Byte ? 0 : std::numeric_limits<std::int32_t>::min();
+            field.setWhole(std::clamp(key[i].integer, bottom, top));
+            break;
+        }
+        }
+    }
+    m_locateComponents = components.size();
+    m_wantedRow = 0;
+    return fetch(FetchDirection::Locate);
 }
 
 Level BrowseClass::loadHighlighted() {
@@ -649,6 +764,8 @@ Level BrowseClass::takeEvent(ui::WindowManager&, const Event& event) {
                 event.action != bit(ui::ListAction::History))
                 return refuse(m_listControl);
             return perform(static_cast<ui::ListAction>(event.action));
+        case EventKind::Scrolled:
+            return jump(event.row);
         case EventKind::AlertKey:
             if (locator && locator->takeEvent(event))
                 return Level::Benign;

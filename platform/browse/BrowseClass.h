@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/browse/KeyScale.h"
 #include "platform/browse/ListQueue.h"
 #include "platform/browse/PopupClass.h"
 #include "platform/core/FieldRef.h"
@@ -7,7 +8,9 @@
 #include "platform/core/ListFormat.h"
 #include "platform/core/Requests.h"
 #include "platform/core/Result.h"
+#include "platform/data/Position.h"
 #include "platform/data/TableDef.h"
+#include "platform/ui/Control.h"
 #include "platform/ui/ListAction.h"
 #include "platform/ui/WindowComponent.h"
 
@@ -116,6 +119,9 @@ public:
     const ListFormat* format() const;
     // Positions the list by `field` (a component of the current order's key), as locators do.
     void locate(FieldRef field);
+    // Shows the rows near `place` (as ui::ListPlace counts it): the first page at 0, the last at the
+    // whole, and between them the page at a key estimated for that place.
+    Level jump(int place);
 
     // Withdraws an action for good: the list no longer offers or performs it.
     void withdraw(ui::ListAction action);
@@ -156,12 +162,15 @@ private:
         const data::RelationManager* related = nullptr;
     };
     using Rows = std::vector<std::vector<std::string>>;
-    // The pages around the visible rows, as Control::rowsBefore and the rest.
+    // The pages around the visible rows, as Control::rowsBefore and the rest, and the positions of
+    // the list's first and last rows (empty when unknown).
     struct Neighbours {
         Rows before;
         Rows after;
         Rows first;
         Rows last;
+        data::Position firstRow;
+        data::Position lastRow;
     };
     struct SortOrder {
         const data::KeyDef* key = nullptr;
@@ -186,6 +195,12 @@ private:
                                         const) const;
     void show();
     Neighbours readNeighbours(const Rows& visible);
+    // Where the visible rows stand, from the neighbours just read.
+    ui::ListPlace place(const Neighbours& around) const;
+    // The current order's key scale between the list's first and last rows, when their positions
+    // hold their key values.
+    std::optional<KeyScale> keyScale(const data::Position& first, const data::Position& last) const;
+    std::optional<KeyScale::Key> keyOf(const data::Position& position) const;
     // The rows of a neighbour page just read, formatted; nothing when the read failed.
     std::optional<Rows> neighbourRows(const Result<void>& read);
     Level loadHighlighted();
@@ -211,6 +226,8 @@ private:
     std::size_t m_appliedSort = 0;          // the sort order whose key and range the view holds
     std::size_t m_locateComponents = 1;
     std::int64_t m_wantedRow = 0; // the row id to highlight after the next locate, 0 for the first
+    data::Position m_firstRow;    // the list's first and last rows when its place was last worked out
+    data::Position m_lastRow;
     int m_highlight = 0;
     bool m_loaded = false;
     std::size_t m_pageRows = 10;

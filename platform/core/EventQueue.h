@@ -22,6 +22,7 @@ enum class EventKind : std::uint8_t {
     Answer,       // a message box was answered (`button`)
     Notify,       // another thread notified the window
     Moved,        // the user moved the window (`place`)
+    Scrolled,     // a list's scrollbar was dragged (`row` holds the place, as ui::ListPlace counts it)
 };
 
 // Where a window was moved to: its top left corner, in dialog units.

@@ -99,4 +99,32 @@ bool bindKey(const Position& position, Statement& statement, int firstIndex, uns
     return true;
 }
 
+std::optional<std::vector<KeyValue>> keyValues(const Position& position,
+                                               const std::vector<FieldType>& keyTypes) {
+    unsigned char const* bytes = position.bytes.data();
+    if (bytes[0] != format || bytes[hasValuesAt] != 1)
+        return std::nullopt;
+    std::vector<KeyValue> values(keyTypes.size());
+    std::size_t at = valuesAt;
+    for (std::size_t i = 0; i < keyTypes.size(); ++i) {
+        if (keyTypes[i] == FieldType::Text) {
+            std::uint16_t length = 0;
+            std::memcpy(&length, bytes + at, sizeof length);
+            if (at + 2 + length > Position::Size)
+                return std::nullopt;
+            values[i].text.assign(reinterpret_cast<char const*>(bytes + at + 2), length);
+            at += 2 + length;
+        } else {
+            if (at + 8 > Position::Size)
+                return std::nullopt;
+            if (keyTypes[i] == FieldType::Real)
+                std::memcpy(&values[i].real, bytes + at, sizeof values[i].real);
+            else
+                std::memcpy(&values[i].integer, bytes + at, sizeof values[i].integer);
+            at += 8;
+        }
+    }
+    return values;
+}
+
 } // namespace platform::data::positions

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 // The layout of a view row's position: a format byte (never zero, so a used position is never
@@ -31,5 +32,18 @@ Position ofRow(std::int64_t id);
 // holds no values for this key.
 bool bindKey(const Position& position, Statement& statement, int firstIndex, unsigned char keyIndex,
              const std::vector<FieldType>& keyTypes);
+
+// One key component's value as a position holds it: whole numbers and dates (yyyymmdd) in
+// `integer`, reals in `real`, texts (Windows-1252) in `text`.
+struct KeyValue {
+    std::int64_t integer = 0;
+    double real = 0;
+    std::string text;
+    friend bool operator==(const KeyValue&, const KeyValue&) = default;
+};
+
+// The key values held in the position, one per component of `keyTypes`; nothing when it holds none.
+std::optional<std::vector<KeyValue>> keyValues(const Position& position,
+                                               const std::vector<FieldType>& keyTypes);
 
 } // namespace platform::data::positions

@@ -14,6 +14,17 @@
 
 namespace platform::ui {
 
+// Where a list's visible rows stand in the whole list: the places of its first and last visible
+// rows, in ten-thousandths of the list from its first row (0) to its last (`whole`). Exact where
+// the list is a few pages long, estimated from the rows' keys otherwise; a list that shows all
+// its rows stands at {0, whole}.
+struct ListPlace {
+    static constexpr int whole = 10000;
+    int from = 0;
+    int to = whole;
+    friend bool operator==(const ListPlace&, const ListPlace&) = default;
+};
+
 // One control of a window, as its definition gives it and as the program then changes it. Texts are
 // Windows-1252, like every text inside the framework.
 struct Control {
@@ -64,6 +75,7 @@ struct Control {
     // pages. All empty when the list is empty.
     std::vector<std::vector<std::string>> rowsBefore, rowsAfter, firstRows, lastRows;
     int selected = 0;
+    ListPlace place; // a list's: where its visible rows stand, for its scrollbar
     std::uint8_t listActions = 0;
     // A list's context menu: the texts of its items, one per action it offers there; empty for none.
     std::vector<std::string> popup;

@@ -238,6 +238,9 @@ void Window::setRowTips(int control, std::vector<std::string> tips) {
 void Window::setRowStyles(int control, std::vector<std::string> styles) {
     setMember(control, &Control::rowStyles, std::move(styles), ControlProperty::RowStyles);
 }
+void Window::setPlace(int control, ListPlace place) {
+    setMember(control, &Control::place, place, ControlProperty::Place);
+}
 void Window::setSelected(int control, int selected) {
     setMember(control, &Control::selected, selected, ControlProperty::Selected);
 }
@@ -404,6 +407,12 @@ Result<void> Window::admit(const Event& event) const {
     case EventKind::ListAction:
         if (c->kind != ControlKind::List || !c->offers(static_cast<ListAction>(event.action)))
             return refused("La acción no está disponible.");
+        return {};
+    case EventKind::Scrolled:
+        if (c->kind != ControlKind::List)
+            return refused("El control no es una lista.");
+        if (event.row < 0 || event.row > ListPlace::whole)
+            return refused("La posición no existe.");
         return {};
     default:
         return {};

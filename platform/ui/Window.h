@@ -104,6 +104,7 @@ public:
     void setSelected(int control, int selected);
     void setRowTips(int control, std::vector<std::string> tips);
     void setRowStyles(int control, std::vector<std::string> styles);
+    void setPlace(int control, ListPlace place);
     // A list's rows around its visible ones (Control::rowsBefore and the rest); the display hears
     // of them only when one of the four changed.
     void setNeighbours(int control, std::vector<std::vector<std::string>> before,
@@ -157,6 +158,10 @@ public:
     bool shown() const { return m_shown; }
     Display* display() const { return m_display; }
     std::uint64_t owner() const { return m_owner; }
+    // The control of the owner window that this window opens beside (a calendar beside the button
+    // that opened it), 0 for none; set before the window is shown.
+    int beside() const { return m_beside; }
+    void setBeside(int control) { m_beside = control; }
     // Makes the window this thread's top window and shows it on `display` (which may be null).
     void show(Display* display, std::uint64_t owner);
     void close();
@@ -189,6 +194,7 @@ private:
     // Control numbers to places in controls(): m_places[n] for control n, m_menuPlaces[-n] for item n.
     std::vector<int> m_places, m_menuPlaces;
     std::uint64_t m_owner = 0;
+    int m_beside = 0;
 };
 
 } // namespace platform::ui

@@ -30,7 +30,11 @@ enum class ControlProperty : std::uint8_t {
     RowStyles,
     LocatorEntry,
     Locates,
+    Place,
 };
+// The last of each: a display that writes every property walks up to these.
+inline constexpr WindowProperty lastWindowProperty = WindowProperty::Alerts;
+inline constexpr ControlProperty lastControlProperty = ControlProperty::Place;
 
 // A small set of one of the enums above.
 template <typename Property> class PropertySet {

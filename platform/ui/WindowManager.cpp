@@ -191,6 +191,7 @@ Level WindowManager::takeEvent() {
         return takeWindowEvent();
     case EventKind::Answer:
     case EventKind::Moved:
+    case EventKind::Scrolled:
         break;
     }
     return Level::Benign;

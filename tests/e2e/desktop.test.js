@@ -2,7 +2,8 @@
 // cascade and stay on the page, Ctrl+F6, message boxes
 // answered from the keyboard, the help panel closed by Esc without closing the window under it, F1,
 // a sheet's tabs changed with Ctrl+PgDn and Ctrl+Tab, list accelerators and the Insert and Delete
-// keys acting on the focused list, and a locator that selects its text and leads to its list.
+// keys acting on the focused list, a locator that selects its text and leads to its list, a list's
+// scrollbar, the calendar from the keyboard, and a list wider than its window scrolled sideways.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -221,6 +222,147 @@ const failed = await run([
     assert.deepEqual(cells.slice(2, 4), [location.slice(0, 2), location.slice(3, 6)]);
     assert.equal(await first.getAttribute('title'), `Localización: ${location}`);
     await shot('equipment-policies');
+    await closeWindow(win);
+  }],
+  ['a list\'s scrollbar shows where its page stands: the track pages, the thumb drags there and the wheel scrolls', async () => {
+    const win = await open(['Alt+g', 'p'], 'Polizas de Seguros');
+    const list = win.locator('.list').first();
+    const numbers = [...table('POL').matchAll(/^(POL-[^,]+),/gm)].map((m) => m[1]).sort();
+    const rows = await list.locator('tbody tr').count();
+    assert.ok(numbers.length > 2 * rows, `the demo's policies fill more than two pages (${numbers.length} of ${rows})`);
+    const bar = list.locator('.list-bar');
+    const thumb = list.locator('.list-thumb');
+    const shown = () => list.evaluate((el) => [...el.querySelectorAll('tbody tr')].map((tr) => tr.cells[0].textContent.trim()));
+    const firstIs = async (number, what) => {
+      await page.waitForFunction(([el, n]) => el.querySelector('tbody tr td')?.textContent.trim() === n,
+        [await list.elementHandle(), number]).catch(async () => assert.fail(`${what}: ${(await shown())[0]} for ${number}`));
+    };
+    const geometry = async () => {
+      const track = await bar.boundingBox();
+      const box = await thumb.boundingBox();
+      return { track, box, top: box.y - track.y, bottom: track.y + track.height - (box.y + box.height) };
+    };
+    let g = await geometry();
+    assert.ok(g.top <= 1 && g.box.height < g.track.height / 2, `the first page: the thumb at the top (${JSON.stringify(g)})`);
+    await shot('list-scrollbar');
+    // A press below the thumb is PgDn: the page after this one.
+    await page.mouse.click(g.track.x + g.track.width / 2, g.track.y + g.track.height - 3);
+    await firstIs(numbers[rows], 'a press below the thumb shows the next page');
+    g = await geometry();
+    assert.ok(g.top > 1 && g.bottom > 1, `the thumb left the top and not reached the bottom (${JSON.stringify(g)})`);
+    await page.mouse.click(g.track.x + g.track.width / 2, g.track.y + 2);
+    await firstIs(numbers[0], 'a press above the thumb shows the page before');
+    const drag = async (to) => {
+      const { track, box } = await geometry();
+      await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+      await page.mouse.down();
+      await page.mouse.move(box.x + box.width / 2, track.y + to * track.height, { steps: 4 });
+      await page.mouse.up();
+    };
+    await drag(1.2);
+    await firstIs(numbers[numbers.length - rows], 'the thumb dragged to the bottom shows the last page');
+    g = await geometry();
+    assert.ok(g.bottom <= 1, `the thumb at the bottom (${JSON.stringify(g)})`);
+    await drag(0.5);
+    // Half way between POL-2025-… and POL-2026-… by their keys: the first policies of 2026.
+    await page.waitForFunction((el) => {
+      const first = el.querySelector('tbody tr td')?.textContent.trim() ?? '';
+      return first > 'POL-2025-99' && first < 'POL-2026-99';
+    }, await list.elementHandle()).catch(async () => assert.fail(`the thumb let go half way: ${await shown()}`));
+    g = await geometry();
+    assert.ok(g.top > 1 && g.bottom > 1, `the thumb stands between the ends (${JSON.stringify(g)})`);
+    await drag(-0.2);
+    await firstIs(numbers[0], 'the thumb dragged to the top shows the first page');
+    assert.equal(await focusedName(), '?BROWSE:1', 'the bar leaves the focus on its list');
+    // The wheel moves the highlight a row a turn, and the rows once it stands on the last one.
+    const box = await list.boundingBox();
+    await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+    for (let turn = 0; turn < rows + 1; turn++) {
+      await page.mouse.wheel(0, 100);
+      await page.waitForTimeout(30);
+    }
+    await firstIs(numbers[2], 'the wheel scrolled the list past its first page');
+    await closeWindow(win);
+  }],
+  ['the calendar opens beside its button with the focus on the date, moves with the keys, Enter picks and Esc cancels', async () => {
+    const win = await open(['Alt+g', 'p'], 'Polizas de Seguros');
+    await win.locator('.list').first().focus();
+    await page.keyboard.press('Alt+c'); // Cambiar, of the policies list
+    const form = page.locator('.window:has(button[data-name="?Button7"])');
+    const start = form.locator('input[data-name="?POL:F_INICIO"]');
+    await start.waitFor();
+    await page.waitForFunction((el) => /^\d\d\.\d\d\.\d{4}$/.test(el.value), await start.elementHandle());
+    const [d, m, y] = (await start.inputValue()).split('.').map(Number);
+    const calendar = page.locator('.window', { hasText: 'Calendario' });
+    const button = form.locator('button[data-name="?Button7"]');
+    await button.click();
+    await calendar.waitFor();
+    const focusedDay = () => page.waitForFunction(() => document.activeElement?.dataset.name?.startsWith('?Dia'))
+      .then(() => page.evaluate(() => document.activeElement.textContent.replace(/[[\]]/g, '')));
+    assert.equal(await focusedDay(), String(d), 'the focus on the day of the date');
+    const b = await button.boundingBox();
+    const c = await calendar.boundingBox();
+    assert.ok((c.x >= b.x + b.width || c.x + c.width <= b.x) && Math.abs(c.y - b.y) <= 2,
+      `beside its button, level with it (button ${JSON.stringify(b)}, calendar ${JSON.stringify(c)})`);
+    await shot('calendar');
+    const month = () => calendar.locator('[data-name="?Mes"]').textContent();
+    const names = ['Enero', 'Febrero', 'Marzo', 'Abril', 'Mayo', 'Junio', 'Julio', 'Agosto', 'Septiembre', 'Octubre',
+      'Noviembre', 'Diciembre'];
+    const day = (date) => [String(date.getUTCDate()), `${names[date.getUTCMonth()]} ${date.getUTCFullYear()}`];
+    let expected = new Date(Date.UTC(y, m - 1, d));
+    const steps = [['ArrowRight', 1, 0], ['ArrowDown', 7, 0], ['ArrowLeft', -1, 0], ['ArrowUp', -7, 0],
+      ['ArrowDown', 7, 0], ['PageDown', 0, 1], ['PageUp', 0, -1]];
+    for (const [key, days, months] of steps) {
+      await page.keyboard.press(key);
+      if (months) {
+        const next = new Date(Date.UTC(expected.getUTCFullYear(), expected.getUTCMonth() + months, 1));
+        const last = new Date(Date.UTC(next.getUTCFullYear(), next.getUTCMonth() + 1, 0)).getUTCDate();
+        next.setUTCDate(Math.min(expected.getUTCDate(), last));
+        expected = next;
+      } else {
+        expected = new Date(expected.getTime() + days * 86400000);
+      }
+      const [text, caption] = day(expected);
+      await page.waitForFunction(([t, cap]) => document.activeElement?.textContent.replace(/[[\]]/g, '') === t
+        && document.querySelector('[data-name="?Mes"]')?.textContent === cap, [text, caption])
+        .catch(async () => assert.fail(`${key}: ${await focusedDay()} ${await month()}, not ${text} ${caption}`));
+    }
+    await page.keyboard.press('Enter');
+    await calendar.waitFor({ state: 'detached' });
+    const picked = `${String(expected.getUTCDate()).padStart(2, '0')}.${String(expected.getUTCMonth() + 1).padStart(2, '0')}.${expected.getUTCFullYear()}`;
+    await page.waitForFunction(([el, want]) => el.value === want, [await start.elementHandle(), picked]);
+    await button.click();
+    await calendar.waitFor();
+    await focusedDay();
+    await page.keyboard.press('ArrowRight');
+    await page.keyboard.press('Escape');
+    await calendar.waitFor({ state: 'detached' });
+    assert.equal(await start.inputValue(), picked, 'Esc picks nothing');
+    await form.locator('button[data-name="?Cancel"]').click();
+    await form.waitFor({ state: 'detached' });
+    await closeWindow(win);
+  }],
+  ['the equipment\'s policy list scrolls sideways to its last columns', async () => {
+    const win = await open(['Alt+p', 'e'], 'Equipos Polizas de Seguro');
+    const lower = win.locator('.list').nth(1);
+    await lower.locator('tbody tr').first().waitFor();
+    const rowsBox = lower.locator('.list-rows');
+    const lastHeader = lower.locator('thead tr:last-child th').last();
+    const inside = async () => {
+      const outer = await rowsBox.boundingBox();
+      const cell = await lastHeader.boundingBox();
+      return cell.x >= outer.x - 1 && cell.x + cell.width <= outer.x + outer.width + 1;
+    };
+    const [scrollWidth, clientWidth] = await rowsBox.evaluate((el) => [el.scrollWidth, el.clientWidth]);
+    assert.ok(scrollWidth > clientWidth, `the columns are wider than the list (${scrollWidth} > ${clientWidth})`);
+    assert.equal(await inside(), false, 'the last column starts out of sight');
+    await lower.locator('tbody tr').first().click();
+    for (let step = 0; step < 40 && !(await inside()); step++) await page.keyboard.press('ArrowRight');
+    assert.ok(await inside(), 'Right brings the last column into sight');
+    assert.equal(await lastHeader.textContent(), 'Tipo de Poliza');
+    await shot('equipment-policies-sideways');
+    for (let step = 0; step < 40 && (await rowsBox.evaluate((el) => el.scrollLeft)) > 0; step++) await page.keyboard.press('ArrowLeft');
+    assert.equal(await rowsBox.evaluate((el) => el.scrollLeft), 0, 'Left goes back to the first columns');
     await closeWindow(win);
   }],
   ['help: F1 after another window closed shows the topic of the window in front, and search finds topics', async () => {

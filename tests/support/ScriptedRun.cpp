@@ -138,6 +138,12 @@ void ScriptedRun::listAction(std::string_view list, platform::ui::ListAction act
     send(event);
 }
 
+void ScriptedRun::scroll(std::string_view list, int place, std::uint64_t window) {
+    platform::Event event{platform::EventKind::Scrolled, target(window), numberOf(list, window)};
+    event.row = place;
+    send(event);
+}
+
 void ScriptedRun::pressKey(int key, std::uint64_t window) {
     WindowView view = window != 0 ? m_user->window(window).value_or(WindowView{}) : top();
     platform::Event event{platform::EventKind::AlertKey, view.id, view.focus};

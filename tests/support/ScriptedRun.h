@@ -48,6 +48,8 @@ public:
     void highlight(std::string_view list, int row, std::uint64_t window = 0);
     void doubleClick(std::string_view list, int row, std::uint64_t window = 0);
     void listAction(std::string_view list, platform::ui::ListAction action, std::uint64_t window = 0);
+    // Drags the list's scrollbar to `place` (as platform::ui::ListPlace counts it).
+    void scroll(std::string_view list, int place, std::uint64_t window = 0);
     // Presses a key (KeyCode) on the control that has the focus.
     void pressKey(int key, std::uint64_t window = 0);
     void close(std::uint64_t window = 0);

@@ -246,6 +246,7 @@ void ScriptedUser::snapshot(const platform::ui::Window& window) {
     view.focusSet = window.focusSet();
     view.error = window.error();
     view.alerts = window.alerts();
+    view.beside = window.beside();
     view.controls.clear();
     for (const platform::ui::Control& control : window.controls()) {
         ControlView c;
@@ -273,6 +274,7 @@ void ScriptedUser::snapshot(const platform::ui::Window& window) {
         c.listActions = control.listActions;
         c.refusal = control.refusal;
         c.locatorEntry = control.locatorEntry;
+        c.place = control.place;
         for (const std::string& item : control.popup)
             c.popup.push_back(cp1252ToUtf8(item));
         view.controls.push_back(std::move(c));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Control.h"
 #include "platform/ui/ControlKind.h"
 #include "platform/ui/Geometry.h"
 #include "platform/ui/MessageBoxRequest.h"
@@ -36,6 +37,7 @@ struct ControlView {
     std::vector<std::string> popup; // a list's context menu items
     std::string refusal;            // why the field refused the text the control shows
     int locatorEntry = 0;           // a list: the entry its locator reads
+    platform::ui::ListPlace place;  // a list: where its visible rows stand
 
     // A list's values of column `index` (from 0), in the order of its visible rows.
     std::vector<std::string> column(std::size_t index) const;
@@ -52,6 +54,7 @@ struct WindowView {
     std::uint64_t focusSet = 0; // how often the program put the focus somewhere
     std::string error;          // why the window's last input was refused
     std::set<int> alerts;
+    int beside = 0; // the control of the window under it that it opens beside
     std::vector<ControlView> controls;
 
     bool has(std::string_view name) const;

@@ -95,6 +95,9 @@ TEST_F(WebDisplayTest, OpeningSendsTheWholeWindowInUtf8) {
     EXPECT_TRUE(list["format"]["columns"][0]["resizable"]);
     EXPECT_EQ(list["format"]["columns"][1]["header"], "Año");
     EXPECT_EQ(list["format"]["columns"][1]["just"], "R");
+    EXPECT_EQ(list["place"], json::array({0, platform::ui::ListPlace::whole}))
+        << "a list's place opens with it";
+    EXPECT_FALSE(entry.contains("place")) << "only a list has a place";
 }
 
 TEST_F(WebDisplayTest, ChangesSendOnlyWhatChanged) {
@@ -132,6 +135,9 @@ TEST_F(WebDisplayTest, ChangesSendOnlyWhatChanged) {
     EXPECT_EQ(list["last"], json::array({0, 1}));
     window->setNeighbours(number("?Lista"), {rows[1]}, {}, rows, rows);
     EXPECT_EQ(sent.size(), sentBefore + 1);
+    window->setPlace(number("?Lista"), {2500, 5000});
+    EXPECT_EQ(last()["controls"][0],
+              (json{{"number", number("?Lista")}, {"place", json::array({2500, 5000})}}));
 
     std::size_t before = sent.size();
     window->setText(number("?OK"), "Listo");
@@ -336,6 +342,11 @@ TEST_F(WebDisplayTest, InputBecomesEventsOnTheWindowsQueue) {
          0,
          {.y = 32767},
          std::nullopt},
+        {R"({"type":"scroll","window":)" + id + R"(,"control":6,"place":10000})",
+         EventKind::Scrolled,
+         6,
+         {.row = 10000},
+         std::nullopt},
         // A numbered input: the number travels with the event, to be reported once it is taken.
         {R"({"type":"select","window":)" + id + R"(,"control":6,"row":2,"seq":9007199254740991})",
          EventKind::NewSelection,
@@ -390,6 +401,8 @@ TEST_F(WebDisplayTest, MalformedOrForeignInputIsRefusedBeforeReachingTheWindow) 
         R"({"type":"key","window":)" + id + R"(,"control":0,"key":-1})",
         R"({"type":"select","window":)" + id + R"(,"control":6})",
         R"({"type":"select","window":)" + id + R"(,"control":6,"row":1,"tab":2})",
+        R"({"type":"scroll","window":)" + id + R"(,"control":6,"place":10001})",
+        R"({"type":"scroll","window":)" + id + R"(,"control":6})",
         R"({"type":"move","window":)" + id + R"(,"x":-5,"y":10})",
         R"({"type":"move","window":)" + id + R"(,"x":5})",
         R"({"type":"move","window":)" + id + R"(,"x":"5","y":10})",

@@ -6,6 +6,7 @@
 #include "platform/core/Dates.h"
 #include "platform/core/FixedText.h"
 #include "platform/data/Connection.h"
+#include "platform/ui/KeyCode.h"
 #include "tests/support/ScriptedRun.h"
 #include "tests/support/ScriptedUser.h"
 
@@ -78,6 +79,59 @@ TEST_P(Windows, CalendarShowsTheMonthOfTheDateAndReturnsThePick) {
     run.press("?Dia20");
     run.finish();
     EXPECT_EQ(*picked, day(14, 3, 2026));
+}
+
+TEST_P(Windows, CalendarKeysMoveTheFocusedDayTurningTheMonthAndEnterPicksIt) {
+    using namespace platform::ui::KeyCode;
+    // The focused day's button and the month shown, as "29 Marzo 2031".
+    auto const focused = [](const test_support::WindowView& calendar) {
+        return calendar.control(calendar.focusName()).text + " " + calendar.control("?Mes").text;
+    };
+    auto picked = std::make_shared<platform::DayCount>(0);
+    ScriptedRun run = user.start([picked] {
+        *picked = GAX40::O_CALENDAR(day(31, 1, 2031));
+        return Response::Completed;
+    });
+    ASSERT_EQ(focused(run.top()), "31 Enero 2031");
+    struct Step {
+        int key; // 0: the month button "?Siguiente" instead
+        const char* shown;
+    };
+    const std::vector<Step> steps{
+        {Right, "1 Febrero 2031"},   {Left, "31 Enero 2031"},       {Down, "7 Febrero 2031"},
+        {Up, "31 Enero 2031"},       {PageDown, "28 Febrero 2031"}, // a shorter month: its last day
+        {PageDown, "28 Marzo 2031"}, {PageUp, "28 Febrero 2031"},   {PageUp, "28 Enero 2031"},
+        {0, "28 Enero 2031"},    // the month button turns the month, keeping its own focus
+        {Right, "1 Marzo 2031"}, // the keys go on from the same day of the month shown
+    };
+    for (const Step& step : steps) {
+        if (step.key == 0) {
+            run.press("?Siguiente");
+            EXPECT_EQ(run.top().control("?Mes").text, "Febrero 2031");
+            EXPECT_EQ(run.top().focusName(), "?Siguiente");
+            continue;
+        }
+        run.pressKey(step.key);
+        EXPECT_EQ(focused(run.top()), step.shown) << step.key;
+    }
+    run.press(run.top().focusName()); // Enter on the focused day
+    run.finish();
+    EXPECT_EQ(*picked, day(1, 3, 2031));
+}
+
+TEST_P(Windows, CalendarKeysStopAtTheFirstDateItKnows) {
+    using namespace platform::ui::KeyCode;
+    ScriptedRun run = user.start([] {
+        (void)GAX40::O_CALENDAR(day(1, 1, platform::firstDateYear));
+        return Response::Completed;
+    });
+    for (int key : {Left, Up, PageUp}) {
+        run.pressKey(key);
+        EXPECT_EQ(run.top().control(run.top().focusName()).text, "1") << key;
+        EXPECT_EQ(run.top().control("?Mes").text, "Enero 1801") << key;
+    }
+    run.press("?Cancel");
+    run.finish();
 }
 
 TEST_P(Windows, CalendarMarksTodayAndGivesBackTheDateWhenNothingIsPicked) {

@@ -493,6 +493,89 @@ TEST_P(BrowseTest, ListOfAtMostAPageHasNothingAroundIt) {
     }
 }
 
+TEST_P(BrowseTest, PlaceOfTheVisibleRowsIsCountedInAShortListAndEstimatedFromTheKeysInALongOne) {
+    using platform::ui::ListPlace;
+    struct Step {
+        std::size_t rows;
+        std::vector<int> keys;
+        ListPlace place;
+        int tolerance; // 0: counted exactly
+    };
+    // 9 rows by 5: counted. 30 rows: the places of P01 ... P30 spread evenly by their codes.
+    const std::vector<Step> steps{
+        {9, {}, {0, 5555}, 0},
+        {9, {KeyCode::End}, {4444, ListPlace::whole}, 0},
+        {30, {}, {0, 10000 * 4 / 29}, 40},
+        {30, {KeyCode::PageDown, KeyCode::PageDown}, {10000 * 10 / 29, 10000 * 14 / 29}, 40},
+        {30, {KeyCode::End}, {10000 * 25 / 29, ListPlace::whole}, 40},
+    };
+    Rows all;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::to_string(step.rows) + " rows, " + std::to_string(step.keys.size()) + " keys");
+        addParents(*tables, all, step.rows);
+        BrowseOptions options;
+        options.pageRows = 5;
+        ScriptedRun run = start(options);
+        run.focus("?BROWSE:1");
+        for (int key : step.keys)
+            run.pressKey(key);
+        ListPlace const place = upper(run).place;
+        EXPECT_NEAR(place.from, step.place.from, step.tolerance);
+        EXPECT_NEAR(place.to, step.place.to, step.tolerance);
+        run.close();
+        run.finish();
+    }
+}
+
+TEST_P(BrowseTest, DraggingTheScrollbarShowsTheRowsNearThatPlace) {
+    Rows all;
+    addParents(*tables, all, 60);
+    // Twelve children of P30 between those of its neighbours.
+    for (const char* code : {"P29", "P31"})
+        tables->addChi(code, "15");
+    for (int line = 10; line < 22; ++line)
+        tables->addChi("P30", std::to_string(line));
+    BrowseOptions options;
+    options.pageRows = 5;
+    ScriptedRun run = start(options);
+    run.focus("?BROWSE:1");
+    struct Case {
+        int place;
+        std::string highlighted;
+        std::string firstVisible;
+    };
+    // P01 ... P60 spread evenly by their codes: a place between the ends locates the code there.
+    const std::vector<Case> cases{{5000, "P31", "P31"},
+                                  {0, "P01", "P01"},
+                                  {10000, "P60", "P56"},
+                                  {2542, "P16", "P16"},
+                                  {9999, "P60", "P56"}};
+    for (const Case& c : cases) {
+        run.scroll("?BROWSE:1", c.place);
+        ControlView const list = upper(run);
+        EXPECT_EQ(highlightedCell(list), c.highlighted) << c.place;
+        EXPECT_EQ(firstColumn(list).front(), c.firstVisible) << c.place;
+        EXPECT_EQ(run.top().control("?PAR:CODE").value, c.highlighted) << "the highlighted row is current";
+    }
+    // The lower list jumps within its range only.
+    run.highlight("?BROWSE:1", 1);
+    run.scroll("?BROWSE:1", 4900);
+    ASSERT_EQ(highlightedCell(upper(run)), "P30");
+    for (auto const& [place, lines] : std::vector<std::pair<int, std::vector<std::string>>>{
+             {10000, {"17", "18", "19", "20", "21"}}, {0, {"10", "11", "12", "13", "14"}}}) {
+        run.scroll("?LIST", place);
+        EXPECT_EQ(firstColumn(lower(run)), lines) << place;
+    }
+    run.scroll("?LIST", 5000);
+    EXPECT_EQ(firstColumn(lower(run)).size(), 5u);
+    EXPECT_EQ(highlightedCell(upper(run)), "P30");
+    // Only a list has a place to drag to.
+    run.scroll("?PAR:CODE", 0);
+    EXPECT_NE(run.top().error, "");
+    run.close();
+    run.finish();
+}
+
 TEST_P(BrowseTest, ExportWritesEveryRowInTheListsOrderAndRangeAsShownForASpreadsheet) {
     // Names ordered otherwise than codes, with what a spreadsheet file must quote.
     struct Parent {

@@ -183,10 +183,12 @@ TEST_P(PolicyForm, TheCalendarButtonsFillTheirDate) {
     addPolicy("P-1", "C-001", "S-001", "AUTO");
     ScriptedRun run = startPolicyForm(Request::Change, "P-1");
     std::uint64_t const form = run.top().id;
+    int const startButton = run.top().control("?Button7").number;
 
     run.press("?Button7");
     WindowView calendar = run.top();
     ASSERT_EQ(calendar.caption, "Calendario");
+    EXPECT_EQ(calendar.beside, startButton) << "it opens beside its button";
     EXPECT_EQ(calendar.control("?Mes").text, "Marzo 2026") << "the month of the start date";
     run.press(dayButton(calendar, 15));
     ASSERT_EQ(run.top().id, form);
