@@ -28,6 +28,7 @@
 namespace {
 
 constexpr std::size_t pageRows = bench::Floor::pageRows;
+constexpr std::size_t countedRows = 1000; // as a list counts them for its scrollbar
 
 enum class Kind { First, Locate, After, Before };
 
@@ -218,6 +219,31 @@ void keyOrderBenchmarks(const Engine& engine, std::size_t policies) {
     }
 }
 
+// What placing a list's scrollbar adds to a move: the rows after and before a middle page counted
+// as far as the list counts them (BrowseClass::countedRowsDefault), in policy-number order.
+void countBesideBenchmarks(const Engine& engine, std::size_t policies) {
+    const std::string prefix = engine.name + "/" + std::to_string(policies) + "/POLLLAVE/count_beside/";
+    for (bool after : {true, false}) {
+        benchmark::RegisterBenchmark(
+            (prefix + (after ? "after" : "before") + "/view").c_str(), [=](benchmark::State& state) {
+                useDatabase(databaseUrl(engine, policies));
+                auto view = policyView(Keys::POL::POLLLAVE, nullptr);
+                (void)setMiddleValue(0, policies);
+                auto read = view->locate(1, pageRows);
+                if (!read || view->page().size() != pageRows) {
+                    state.SkipWithError("no middle page");
+                    return;
+                }
+                const platform::data::Position from = view->page().position(after ? pageRows - 1 : 0);
+                for (auto _ : state) {
+                    auto counted = view->countBeside(from, after, countedRows);
+                    if (!counted || counted.value() != countedRows)
+                        state.SkipWithError("the count fell short");
+                }
+            });
+    }
+}
+
 void rangeBenchmarks(const Engine& engine, std::size_t policies) {
     const std::string prefix = engine.name + "/" + std::to_string(policies) + "/";
     const bool postgres = !engine.server.empty();
@@ -279,6 +305,7 @@ const bool registered = [] {
     bench::forEachDatabase([](const Engine& engine, std::size_t policies) {
         keyOrderBenchmarks(engine, policies);
         rangeBenchmarks(engine, policies);
+        countBesideBenchmarks(engine, policies);
     });
     return true;
 }();

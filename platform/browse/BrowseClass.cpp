@@ -225,8 +225,9 @@ Result<void> BrowseClass::readPage(FetchDirection direction, int& highlight) {
     case FetchDirection::PageUp:
     case FetchDirection::RowUp:
         return readBeside(direction, highlight);
+    case FetchDirection::Offset:
     case FetchDirection::Locate:
-        return readLocated(highlight);
+        return readLocated(direction, highlight);
     }
     return {};
 }
@@ -249,10 +250,11 @@ Result<void> BrowseClass::readBeside(FetchDirection direction, int& highlight) {
     return forward ? m_view->lastPage(rows) : m_view->firstPage(rows);
 }
 
-Result<void> BrowseClass::readLocated(int& highlight) {
+Result<void> BrowseClass::readLocated(FetchDirection direction, int& highlight) {
     std::size_t const rows = m_pageRows;
     highlight = 1;
-    auto located = m_view->locate(m_locateComponents, rows);
+    auto located = direction == FetchDirection::Offset ? m_view->pageFrom(m_offset, rows)
+                                                       : m_view->locate(m_locateComponents, rows);
     std::size_t const found = m_view->page().size();
     if (!located || found == rows)
         return located;
@@ -466,19 +468,30 @@ std::optional<KeyScale> BrowseClass::keyScale(const data::Position& first, const
     return KeyScale(std::move(components), *from, *to);
 }
 
-ui::ListPlace BrowseClass::place(const Neighbours& around) const {
+ui::ListPlace BrowseClass::place(const Neighbours& around) {
     std::size_t const rows = m_pageRows;
     std::size_t const visible = m_queue->size();
-    std::size_t const before = around.before.size();
-    std::size_t const after = around.after.size();
     int const whole = ui::ListPlace::whole;
+    m_counted = 0;
     if (visible == 0)
         return {};
-    // A list within three pages is counted: the rows before, shown and after are all of it.
-    if (before < rows && after < rows) {
-        std::size_t const all = before + visible + after;
+    // Less than a page on a side is all there is on it; a side with more is counted, as far as
+    // m_countedRows. When both sides are known the list's rows are all known, and the place exact.
+    auto const side = [&](std::size_t neighbours, bool after) -> std::optional<std::size_t> {
+        if (neighbours < rows)
+            return neighbours;
+        auto counted = m_view->countBeside(m_queue->position(after ? visible - 1 : 0), after, m_countedRows);
+        if (!counted || *counted >= m_countedRows)
+            return std::nullopt;
+        return *counted;
+    };
+    std::optional<std::size_t> const before = side(around.before.size(), false);
+    std::optional<std::size_t> const after = before ? side(around.after.size(), true) : std::nullopt;
+    if (before && after) {
+        std::size_t const all = *before + visible + *after;
+        m_counted = all;
         auto const share = [&](std::size_t count) { return static_cast<int>(count * whole / all); };
-        return {share(before), share(before + visible)};
+        return {share(*before), share(*before + visible)};
     }
     std::optional<KeyScale> scale = keyScale(around.firstRow, around.lastRow);
     auto top = scale ? keyOf(m_queue->position(0)) : std::nullopt;
@@ -486,19 +499,31 @@ ui::ListPlace BrowseClass::place(const Neighbours& around) const {
     if (!top || !bottom) // keys too long for a position: the last place stands
         return model().control(m_listControl)->place;
     // Rows on a side keep the visible ones off that end, however the keys crowd.
-    int from =
-        before == 0 ? 0 : std::clamp(static_cast<int>(std::lround(whole * scale->place(*top))), 1, whole - 1);
-    int to = after == 0
+    int from = around.before.empty()
+                   ? 0
+                   : std::clamp(static_cast<int>(std::lround(whole * scale->place(*top))), 1, whole - 1);
+    int to = around.after.empty()
                  ? whole
                  : std::clamp(static_cast<int>(std::lround(whole * scale->place(*bottom))), 1, whole - 1);
     return {std::min(from, to), std::max(from, to)};
 }
 
 Level BrowseClass::jump(int place) {
-    if (place <= 0 || m_sort == 0)
+    if (place <= 0)
         return fetch(FetchDirection::First);
     if (place >= ui::ListPlace::whole)
         return fetch(FetchDirection::Last);
+    if (m_counted != 0) {
+        // A counted list shows the page whose first row stands at that place, as place() puts it
+        // (that share of all the rows before it), or its last page.
+        std::size_t const room = m_counted - std::min(m_counted, m_pageRows);
+        m_offset = std::min(
+            room, static_cast<std::size_t>(std::lround(static_cast<double>(place) / ui::ListPlace::whole *
+                                                       static_cast<double>(m_counted))));
+        return fetch(FetchDirection::Offset);
+    }
+    if (m_sort == 0)
+        return fetch(FetchDirection::First);
     std::optional<KeyScale> scale = keyScale(m_firstRow, m_lastRow);
     if (!scale)
         return Level::Benign;

@@ -43,6 +43,7 @@ enum class FetchDirection : std::uint8_t {
     RowDown,  // the visible rows moved on by one
     RowUp,    // moved back by one
     Locate,   // the page at or after the primary record's values of the order's leading fields
+    Offset,   // the page a number of rows after the first (a counted list's scrollbar)
 };
 
 // A scrolling list of a window over a view: it keeps the visible rows in its list queue, reads them
@@ -119,8 +120,9 @@ public:
     const ListFormat* format() const;
     // Positions the list by `field` (a component of the current order's key), as locators do.
     void locate(FieldRef field);
-    // Shows the rows near `place` (as ui::ListPlace counts it): the first page at 0, the last at the
-    // whole, and between them the page at a key estimated for that place.
+    // Shows the rows at `place` (as ui::ListPlace counts it): the first page at 0, the last at the
+    // whole, and between them the page that share into a counted list, or else the page at a key
+    // estimated for that place.
     Level jump(int place);
 
     // Withdraws an action for good: the list no longer offers or performs it.
@@ -140,6 +142,10 @@ public:
     // Rows read per page: the rows the list control shows.
     std::size_t pageRows() const { return m_pageRows; }
     void setPageRows(std::size_t rows) { m_pageRows = rows == 0 ? 1 : rows; }
+    // A list with fewer rows than this on each side of its visible ones has them counted for its
+    // scrollbar, reading at most that many index entries a side; a longer one is placed by its keys.
+    static constexpr std::size_t countedRowsDefault = 1000;
+    void setCountedRows(std::size_t rows) { m_countedRows = rows; }
 
     // The texts a row of `queue` (the visible rows or a page around them) shows, one per column of
     // the list's format: each row value formatted by its column's picture. A list whose columns do
@@ -185,7 +191,8 @@ private:
     // The page a fetch in `direction` shows, and which of its rows to highlight.
     Result<void> readPage(FetchDirection direction, int& highlight);
     Result<void> readBeside(FetchDirection direction, int& highlight);
-    Result<void> readLocated(int& highlight);
+    // A Locate or an Offset fetch: near the end, the last full page with the row found highlighted.
+    Result<void> readLocated(FetchDirection direction, int& highlight);
     // The row the list was asked to keep highlighted, if the page holds it; the wish is used up.
     int takeWantedRow(int highlight);
     void fillQueue(ListQueue& queue);
@@ -195,8 +202,8 @@ private:
                                         const) const;
     void show();
     Neighbours readNeighbours(const Rows& visible);
-    // Where the visible rows stand, from the neighbours just read.
-    ui::ListPlace place(const Neighbours& around) const;
+    // Where the visible rows stand, from the neighbours just read (and counts, for a short list).
+    ui::ListPlace place(const Neighbours& around);
     // The current order's key scale between the list's first and last rows, when their positions
     // hold their key values.
     std::optional<KeyScale> keyScale(const data::Position& first, const data::Position& last) const;
@@ -228,6 +235,9 @@ private:
     std::int64_t m_wantedRow = 0; // the row id to highlight after the next locate, 0 for the first
     data::Position m_firstRow;    // the list's first and last rows when its place was last worked out
     data::Position m_lastRow;
+    std::size_t m_countedRows = countedRowsDefault;
+    std::size_t m_counted = 0; // all the list's rows when its place was counted, 0 when estimated
+    std::size_t m_offset = 0;  // the rows before the page an Offset fetch shows
     int m_highlight = 0;
     bool m_loaded = false;
     std::size_t m_pageRows = 10;

@@ -367,6 +367,7 @@ StatementText viewPage(const ViewShape& view, PageKind kind, std::size_t compone
     switch (kind) {
     case PageKind::First:
     case PageKind::Last:
+    case PageKind::Offset:
         break;
     case PageKind::After:
         keyset = keysetCondition(statement, view, engine, ">", whole);
@@ -386,7 +387,10 @@ StatementText viewPage(const ViewShape& view, PageKind kind, std::size_t compone
     text += whereClause(conditions);
     bool const backward = kind == PageKind::Last || kind == PageKind::Before;
     text += orderBy(fields, view.orderHasRowId(), "t", backward ? " DESC" : "");
-    statement.text = text + " LIMIT " + next(statement, engine, {Kind::Limit});
+    text += " LIMIT " + next(statement, engine, {Kind::Limit});
+    if (kind == PageKind::Offset)
+        text += " OFFSET " + next(statement, engine, {Kind::Offset});
+    statement.text = std::move(text);
     return statement;
 }
 
@@ -394,6 +398,20 @@ StatementText viewCount(const ViewShape& view, Engine engine) {
     StatementText statement;
     std::vector<std::string> const conditions = viewConditions(statement, view, engine);
     statement.text = "SELECT COUNT(*)" + fromClause(view, engine) + whereClause(conditions);
+    return statement;
+}
+
+StatementText viewCountBeside(const ViewShape& view, bool after, Engine engine) {
+    StatementText statement;
+    std::vector<const FieldDef*> const fields = view.orderFields();
+    std::vector<std::string> conditions = viewConditions(statement, view, engine);
+    conditions.push_back(keysetCondition(statement, view, engine, after ? ">" : "<", fields.size() + 1));
+    // The rows counted are read in the order's direction from the row, so the limit stops the
+    // index walk there.
+    std::string const rows = "SELECT 1" + fromClause(view, engine) + whereClause(conditions) +
+                             orderBy(fields, view.orderHasRowId(), "t", after ? "" : " DESC") + " LIMIT " +
+                             next(statement, engine, {Kind::Limit});
+    statement.text = "SELECT COUNT(*) FROM (" + rows + ") counted";
     return statement;
 }
 

@@ -26,6 +26,7 @@ struct Parameter {
         RowId,       // the row's identity
         Version,     // the row's version as it was read
         Limit,       // how many rows to read at most
+        Offset,      // how many rows of the order to pass over first
     };
     Kind kind = Kind::Field;
     std::size_t index = 0; // for Field, Range, Bound, LinkedBound and KeyValue
@@ -114,6 +115,7 @@ enum class PageKind {
     Before, // before a row's key values, read backward
     At,     // at or after a row's key values
     Locate, // at or after values of the order's leading components
+    Offset, // from the start, past a number of rows
 };
 
 // One page of the view: its columns, the row id and the order's key values, at most Limit rows in the
@@ -128,6 +130,11 @@ StatementText viewRow(const ViewShape& view, Engine engine);
 
 // How many rows the view holds within its ranges, bounds and filters.
 StatementText viewCount(const ViewShape& view, Engine engine);
+
+// How many rows stand after (or before) a row's key values, counting no further than a limit: a
+// read of at most that many index entries, however many rows the view holds. The parameters are
+// those of the conditions, then the keyset's, then the limit.
+StatementText viewCountBeside(const ViewShape& view, bool after, Engine engine);
 
 // A row's id and the order's key values, by its row id.
 StatementText orderValues(const ViewShape& view, Engine engine);

@@ -27,11 +27,13 @@ struct ViewManager::Statements {
     PageStatement after;
     PageStatement before;
     PageStatement at;
+    PageStatement offset;
     std::vector<PageStatement> locate; // by number of leading components
+    PageStatement countBefore;
+    PageStatement countAfter;
     std::unique_ptr<Statement> fetch;
     std::unique_ptr<Statement> keyValues;
-    std::unique_ptr<Statement> count;
-    std::vector<sql::Parameter> countParameters;
+    PageStatement count;
     // What the order is made of: the key's fields, then the row id unless the key is unique.
     std::vector<const FieldDef*> keyFields;
     std::vector<FieldType> keyTypes;
@@ -46,6 +48,18 @@ ViewManager::ViewManager(FileManager& primary) : m_primary(primary) {
 }
 
 ViewManager::~ViewManager() = default;
+
+template <typename Text> Result<void> ViewManager::prepareOnce(PageStatement& slot, Text text) {
+    if (slot.statement)
+        return {};
+    sql::StatementText built = text();
+    auto prepared = m_statements->connection->prepare(built.text);
+    if (!prepared)
+        return prepared.error();
+    slot.statement = std::move(prepared.value());
+    slot.parameters = std::move(built.parameters);
+    return {};
+}
 
 std::size_t ViewManager::addJoin(FileManager& joined, const KeyDef& joinedKey,
                                  std::vector<std::size_t> childFields) {
@@ -213,6 +227,34 @@ Result<void> ViewManager::locate(std::size_t components, std::size_t rows) {
     return readPage(PageKind::Locate, nullptr, components, rows);
 }
 
+Result<void> ViewManager::pageFrom(std::size_t offset, std::size_t rows) {
+    return readPage(PageKind::Offset, nullptr, 0, rows, offset);
+}
+
+Result<std::size_t> ViewManager::countBeside(const Position& position, bool after, std::size_t most) {
+    if (auto prepared = prepare(); !prepared)
+        return prepared.error();
+    Statements& s = *m_statements;
+    PageStatement& counter = after ? s.countAfter : s.countBefore;
+    if (auto ready = prepareOnce(
+            counter, [&] { return sql::viewCountBeside(s.shape, after, s.connection->engine()); });
+        !ready)
+        return ready.error();
+    Statement& statement = *counter.statement;
+    auto limits = bindLimits(statement, counter.parameters, false);
+    if (!limits)
+        return limits.error();
+    if (auto bound = bindKeyset(statement, &position, limits.value() + 1); !bound)
+        return bound.error();
+    statement.bindInteger(static_cast<int>(counter.parameters.size()), static_cast<std::int64_t>(most));
+    auto row = statement.step();
+    std::int64_t const rows = row && row.value() ? statement.integer(0) : 0;
+    statement.reset();
+    if (!row)
+        return row.error();
+    return static_cast<std::size_t>(std::max<std::int64_t>(rows, 0));
+}
+
 Result<void> ViewManager::prepare() {
     const TableDef& table = m_primary.table();
     if (m_statements && !m_statements->connection->usable())
@@ -314,16 +356,11 @@ Result<std::int64_t> ViewManager::count() {
     if (auto prepared = prepare(); !prepared)
         return prepared.error();
     Statements& s = *m_statements;
-    if (!s.count) {
-        sql::StatementText text = sql::viewCount(s.shape, s.connection->engine());
-        auto prepared = s.connection->prepare(text.text);
-        if (!prepared)
-            return prepared.error();
-        s.count = std::move(prepared.value());
-        s.countParameters = std::move(text.parameters);
-    }
-    Statement& statement = *s.count;
-    if (auto bound = bindLimits(statement, s.countParameters, false); !bound)
+    if (auto ready = prepareOnce(s.count, [&] { return sql::viewCount(s.shape, s.connection->engine()); });
+        !ready)
+        return ready.error();
+    Statement& statement = *s.count.statement;
+    if (auto bound = bindLimits(statement, s.count.parameters, false); !bound)
         return bound.error();
     auto row = statement.step();
     if (!row)
@@ -352,6 +389,9 @@ Result<ViewManager::PageStatement*> ViewManager::pageStatement(PageKind kind, st
     case PageKind::At:
         page = &s.at;
         break;
+    case PageKind::Offset:
+        page = &s.offset;
+        break;
     case PageKind::Locate:
         components = std::clamp<std::size_t>(components, 1, std::max<std::size_t>(s.keyFields.size(), 1));
         if (s.locate.size() <= components)
@@ -359,14 +399,10 @@ Result<ViewManager::PageStatement*> ViewManager::pageStatement(PageKind kind, st
         page = &s.locate[components];
         break;
     }
-    if (!page->statement) {
-        sql::StatementText text = sql::viewPage(s.shape, kind, components, s.connection->engine());
-        auto prepared = s.connection->prepare(text.text);
-        if (!prepared)
-            return prepared.error();
-        page->statement = std::move(prepared.value());
-        page->parameters = std::move(text.parameters);
-    }
+    if (auto ready = prepareOnce(
+            *page, [&] { return sql::viewPage(s.shape, kind, components, s.connection->engine()); });
+        !ready)
+        return ready.error();
     return page;
 }
 
@@ -425,7 +461,7 @@ Result<void> ViewManager::bindLocate(Statement& statement, std::size_t component
 }
 
 Result<void> ViewManager::readPage(PageKind kind, const Position* from, std::size_t components,
-                                   std::size_t rows) {
+                                   std::size_t rows, std::size_t offset) {
     if (auto prepared = prepare(); !prepared)
         return prepared;
     auto page = pageStatement(kind, components);
@@ -445,7 +481,11 @@ Result<void> ViewManager::readPage(PageKind kind, const Position* from, std::siz
         bound = bindLocate(statement, components, limits.value() + 1);
     if (!bound)
         return bound;
-    statement.bindInteger(static_cast<int>(parameters.size()), static_cast<std::int64_t>(rows) + 1);
+    // The row limit is the last parameter, or the one before the offset.
+    int const limit = static_cast<int>(parameters.size()) - (kind == PageKind::Offset ? 1 : 0);
+    statement.bindInteger(limit, static_cast<std::int64_t>(rows) + 1);
+    if (kind == PageKind::Offset)
+        statement.bindInteger(limit + 1, static_cast<std::int64_t>(offset));
 
     bool const backward = kind == PageKind::Last || kind == PageKind::Before;
     return m_page.read(statement, rows, m_statements->keyIndex, m_statements->keyTypes, backward);

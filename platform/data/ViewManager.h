@@ -102,6 +102,13 @@ public:
     // The page starting at the first row at or after the primary buffer's values of the order's
     // first `components` key components (range fields take their range value).
     Result<void> locate(std::size_t components, std::size_t rows);
+    // The page starting `offset` rows after the first. The engine passes over those rows one by
+    // one, so this is for offsets already known to be small.
+    Result<void> pageFrom(std::size_t offset, std::size_t rows);
+
+    // How many rows stand after (`after`) or before the row at `position`, counted no further than
+    // `most`: its cost is that of reading `most` index entries at most, whatever the view's size.
+    Result<std::size_t> countBeside(const Position& position, bool after, std::size_t most);
 
     const ViewPage& page() const { return m_page; }
 
@@ -160,8 +167,11 @@ private:
     };
     struct Statements;
 
-    Result<void> readPage(PageKind kind, const Position* from, std::size_t components, std::size_t rows);
+    Result<void> readPage(PageKind kind, const Position* from, std::size_t components, std::size_t rows,
+                          std::size_t offset = 0);
     Result<void> prepare();
+    // Prepares the statement `text()` builds into `slot`, unless it holds one already.
+    template <typename Text> Result<void> prepareOnce(PageStatement& slot, Text text);
     FieldType columnType(const Column& column) const;
     // The watched value a parameter takes, if it takes one.
     sql::WatchedLimit* watched(const sql::Parameter& parameter);

@@ -264,11 +264,11 @@ const failed = await run([
     g = await geometry();
     assert.ok(g.bottom <= 1, `the thumb at the bottom (${JSON.stringify(g)})`);
     await drag(0.5);
-    // Half way between POL-2025-… and POL-2026-… by their keys: the first policies of 2026.
-    await page.waitForFunction((el) => {
-      const first = el.querySelector('tbody tr td')?.textContent.trim() ?? '';
-      return first > 'POL-2025-99' && first < 'POL-2026-99';
-    }, await list.elementHandle()).catch(async () => assert.fail(`the thumb let go half way: ${await shown()}`));
+    // A list this short is counted: half way is half of the rows before its last page, to a row.
+    const middle = Math.round((numbers.length - rows) / 2);
+    await page.waitForFunction(([el, near]) => near.includes(el.querySelector('tbody tr td')?.textContent.trim()),
+      [await list.elementHandle(), numbers.slice(middle - 1, middle + 2)])
+      .catch(async () => assert.fail(`the thumb let go half way: ${(await shown())[0]}, not ${numbers[middle]}`));
     g = await geometry();
     assert.ok(g.top > 1 && g.bottom > 1, `the thumb stands between the ends (${JSON.stringify(g)})`);
     await drag(-0.2);

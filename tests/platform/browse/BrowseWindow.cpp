@@ -116,6 +116,8 @@ Level BrowseWindow::init() {
     m_lower.updateProcedure = 2;
     m_upper.setPageRows(m_options.pageRows);
     m_lower.setPageRows(m_options.pageRows);
+    m_upper.setCountedRows(m_options.countedRows);
+    m_lower.setCountedRows(m_options.countedRows);
     m_toolbar.addTarget(m_upper, number("?Help"));
     m_toolbar.addTarget(m_lower, number("?Help"));
     addItem(m_toolbar);

@@ -24,6 +24,8 @@ struct BrowseOptions {
     std::uint8_t withdrawnUpper = 0; // ListAction bits withdrawn from the parent list after init
     bool killPopup = false;
     std::size_t pageRows = 3;
+    // Rows counted on each side of the visible ones before the lists place themselves by their keys.
+    std::size_t countedRows = platform::browse::BrowseClass::countedRowsDefault;
     // When set, the child list shows this parent's children whatever the parent list highlights.
     std::string fixedParent;
 };

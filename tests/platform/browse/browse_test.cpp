@@ -497,24 +497,34 @@ TEST_P(BrowseTest, PlaceOfTheVisibleRowsIsCountedInAShortListAndEstimatedFromThe
     using platform::ui::ListPlace;
     struct Step {
         std::size_t rows;
+        std::size_t counted; // the rows counted on a side before the keys place the list
         std::vector<int> keys;
         ListPlace place;
         int tolerance; // 0: counted exactly
     };
-    // 9 rows by 5: counted. 30 rows: the places of P01 ... P30 spread evenly by their codes.
+    constexpr int whole = ListPlace::whole;
+    constexpr std::size_t byKeys = 3; // fewer rows than a page: a side with a page of rows is not counted
+    // 9 rows by 5: the pages around the visible rows hold all of them. 30 rows: counted on each
+    // side, or else placed by their codes P01 ... P30, which spread evenly.
     const std::vector<Step> steps{
-        {9, {}, {0, 5555}, 0},
-        {9, {KeyCode::End}, {4444, ListPlace::whole}, 0},
-        {30, {}, {0, 10000 * 4 / 29}, 40},
-        {30, {KeyCode::PageDown, KeyCode::PageDown}, {10000 * 10 / 29, 10000 * 14 / 29}, 40},
-        {30, {KeyCode::End}, {10000 * 25 / 29, ListPlace::whole}, 40},
+        {9, byKeys, {}, {0, 5555}, 0},
+        {9, byKeys, {KeyCode::End}, {4444, whole}, 0},
+        {30, 1000, {}, {0, whole * 5 / 30}, 0},
+        {30, 1000, {KeyCode::PageDown, KeyCode::PageDown}, {whole * 10 / 30, whole * 15 / 30}, 0},
+        {30, 1000, {KeyCode::End}, {whole * 25 / 30, whole}, 0},
+        {30, 21, {KeyCode::PageDown}, {whole * 5 / 30, whole * 10 / 30}, 0}, // 5 and 20 rows beside
+        {30, 21, {}, {0, whole * 4 / 29}, 40}, // 25 rows after: more than are counted
+        {30, byKeys, {KeyCode::PageDown, KeyCode::PageDown}, {whole * 10 / 29, whole * 14 / 29}, 40},
+        {30, byKeys, {KeyCode::End}, {whole * 25 / 29, whole}, 40},
     };
     Rows all;
     for (const Step& step : steps) {
-        SCOPED_TRACE(std::to_string(step.rows) + " rows, " + std::to_string(step.keys.size()) + " keys");
+        SCOPED_TRACE(std::to_string(step.rows) + " rows, " + std::to_string(step.counted) + " counted, " +
+                     std::to_string(step.keys.size()) + " keys");
         addParents(*tables, all, step.rows);
         BrowseOptions options;
         options.pageRows = 5;
+        options.countedRows = step.counted;
         ScriptedRun run = start(options);
         run.focus("?BROWSE:1");
         for (int key : step.keys)
@@ -527,7 +537,7 @@ TEST_P(BrowseTest, PlaceOfTheVisibleRowsIsCountedInAShortListAndEstimatedFromThe
     }
 }
 
-TEST_P(BrowseTest, DraggingTheScrollbarShowsTheRowsNearThatPlace) {
+TEST_P(BrowseTest, DraggingTheScrollbarShowsTheRowsAtThatPlace) {
     Rows all;
     addParents(*tables, all, 60);
     // Twelve children of P30 between those of its neighbours.
@@ -535,45 +545,78 @@ TEST_P(BrowseTest, DraggingTheScrollbarShowsTheRowsNearThatPlace) {
         tables->addChi(code, "15");
     for (int line = 10; line < 22; ++line)
         tables->addChi("P30", std::to_string(line));
-    BrowseOptions options;
-    options.pageRows = 5;
-    ScriptedRun run = start(options);
-    run.focus("?BROWSE:1");
     struct Case {
         int place;
         std::string highlighted;
         std::string firstVisible;
     };
-    // P01 ... P60 spread evenly by their codes: a place between the ends locates the code there.
-    const std::vector<Case> cases{{5000, "P31", "P31"},
-                                  {0, "P01", "P01"},
-                                  {10000, "P60", "P56"},
-                                  {2542, "P16", "P16"},
-                                  {9999, "P60", "P56"}};
-    for (const Case& c : cases) {
-        run.scroll("?BROWSE:1", c.place);
-        ControlView const list = upper(run);
-        EXPECT_EQ(highlightedCell(list), c.highlighted) << c.place;
-        EXPECT_EQ(firstColumn(list).front(), c.firstVisible) << c.place;
-        EXPECT_EQ(run.top().control("?PAR:CODE").value, c.highlighted) << "the highlighted row is current";
+    struct Way {
+        const char* what;
+        std::size_t counted;
+        std::vector<Case> cases;
+        int atP30;                            // a place that shows P30 first
+        std::vector<std::string> lowerMiddle; // the lower list at 5000; empty: any full page
+    };
+    // Counted, a place is the share of the 60 rows before the first one shown, the last page at
+    // most; by the keys, it locates the code standing there, P01 ... P60 spreading evenly, so both
+    // ways agree. The ends are the first and last pages.
+    const std::vector<Way> ways{
+        {"counted",
+         1000,
+         {{5000, "P31", "P31"},
+          {0, "P01", "P01"},
+          {10000, "P60", "P56"},
+          {2542, "P16", "P16"},
+          {9900, "P56", "P56"},
+          {9166, "P56", "P56"},
+          {9083, "P55", "P55"}},
+         4833,
+         {"16", "17", "18", "19", "20"}},
+        {"by the keys",
+         3,
+         {{5000, "P31", "P31"},
+          {0, "P01", "P01"},
+          {10000, "P60", "P56"},
+          {2542, "P16", "P16"},
+          {9999, "P60", "P56"}},
+         4900,
+         {}},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        BrowseOptions options;
+        options.pageRows = 5;
+        options.countedRows = way.counted;
+        ScriptedRun run = start(options);
+        run.focus("?BROWSE:1");
+        for (const Case& c : way.cases) {
+            run.scroll("?BROWSE:1", c.place);
+            ControlView const list = upper(run);
+            EXPECT_EQ(highlightedCell(list), c.highlighted) << c.place;
+            EXPECT_EQ(firstColumn(list).front(), c.firstVisible) << c.place;
+            EXPECT_EQ(run.top().control("?PAR:CODE").value, c.highlighted)
+                << "the highlighted row is current";
+        }
+        // The lower list jumps within its range only.
+        run.scroll("?BROWSE:1", way.atP30);
+        ASSERT_EQ(highlightedCell(upper(run)), "P30");
+        for (auto const& [place, lines] : std::vector<std::pair<int, std::vector<std::string>>>{
+                 {10000, {"17", "18", "19", "20", "21"}}, {0, {"10", "11", "12", "13", "14"}}}) {
+            run.scroll("?LIST", place);
+            EXPECT_EQ(firstColumn(lower(run)), lines) << place;
+        }
+        run.scroll("?LIST", 5000);
+        if (way.lowerMiddle.empty())
+            EXPECT_EQ(firstColumn(lower(run)).size(), 5u);
+        else
+            EXPECT_EQ(firstColumn(lower(run)), way.lowerMiddle);
+        EXPECT_EQ(highlightedCell(upper(run)), "P30");
+        // Only a list has a place to drag to.
+        run.scroll("?PAR:CODE", 0);
+        EXPECT_NE(run.top().error, "");
+        run.close();
+        run.finish();
     }
-    // The lower list jumps within its range only.
-    run.highlight("?BROWSE:1", 1);
-    run.scroll("?BROWSE:1", 4900);
-    ASSERT_EQ(highlightedCell(upper(run)), "P30");
-    for (auto const& [place, lines] : std::vector<std::pair<int, std::vector<std::string>>>{
-             {10000, {"17", "18", "19", "20", "21"}}, {0, {"10", "11", "12", "13", "14"}}}) {
-        run.scroll("?LIST", place);
-        EXPECT_EQ(firstColumn(lower(run)), lines) << place;
-    }
-    run.scroll("?LIST", 5000);
-    EXPECT_EQ(firstColumn(lower(run)).size(), 5u);
-    EXPECT_EQ(highlightedCell(upper(run)), "P30");
-    // Only a list has a place to drag to.
-    run.scroll("?PAR:CODE", 0);
-    EXPECT_NE(run.top().error, "");
-    run.close();
-    run.finish();
 }
 
 TEST_P(BrowseTest, ExportWritesEveryRowInTheListsOrderAndRangeAsShownForASpreadsheet) {

@@ -85,12 +85,34 @@ TEST(StatementTextTest, PagesSeekByKeysetAfterTheirRanges) {
          childColumns +
              " WHERE t.\"CODE\" = ?1 AND (t.\"REF\") >= (?2) ORDER BY t.\"REF\", t.\"row_id\" LIMIT ?3",
          {{Kind::Range, 0}, {Kind::KeyValue, 0}, {Kind::Limit}}},
+        {"past a number of rows",
+         sql::viewPage(children, PageKind::Offset, 0, Engine::Postgres),
+         childColumns + " WHERE t.\"CODE\" = $1 ORDER BY t.\"REF\", t.\"row_id\" LIMIT $2 OFFSET $3",
+         {{Kind::Range, 0}, {Kind::Limit}, {Kind::Offset}}},
         {"no order: by row id alone",
          sql::viewPage(unordered, PageKind::Before, 0, Engine::Sqlite),
          "SELECT t.\"NAME\", t.\"row_id\" FROM \"PAR\" t WHERE (t.\"row_id\") < (?1) ORDER BY t.\"row_id\" "
          "DESC "
          "LIMIT ?2",
          {{Kind::RowId}, {Kind::Limit}}},
+    });
+}
+
+TEST(StatementTextTest, RowsBesideARowAreCountedNoFurtherThanTheLimit) {
+    sql::ViewShape const children = childrenWithLabels();
+    std::string const from = " FROM \"CHI\" t LEFT JOIN \"REF\" j1 ON j1.\"REF\" = t.\"REF\"";
+    expectCases({
+        {"after",
+         sql::viewCountBeside(children, true, Engine::Postgres),
+         "SELECT COUNT(*) FROM (SELECT 1" + from +
+             " WHERE t.\"CODE\" = $1 AND (t.\"REF\", t.\"row_id\") > ($2, $3) ORDER BY t.\"REF\", "
+             "t.\"row_id\" LIMIT $4) counted",
+         {{Kind::Range, 0}, {Kind::KeyValue, 0}, {Kind::RowId}, {Kind::Limit}}},
+        {"before, read backward",
+         sql::viewCountBeside(parentsByCode(), false, Engine::Sqlite),
+         "SELECT COUNT(*) FROM (SELECT 1 FROM \"PAR\" t WHERE (t.\"CODE\") < (?1) ORDER BY t.\"CODE\" DESC "
+         "LIMIT ?2) counted",
+         {{Kind::KeyValue, 0}, {Kind::Limit}}},
     });
 }
 

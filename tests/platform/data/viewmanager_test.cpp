@@ -111,6 +111,46 @@ TEST_P(ViewManagerTest, PagesForwardAndBackwardAcrossDuplicatesOfTheLeadingCompo
     EXPECT_EQ(gone.error().category, ErrorCategory::NotFound);
 }
 
+TEST_P(ViewManagerTest, CountsTheRowsBesideARowNoFurtherThanAskedAndPagesFromAnOffset) {
+    // 14 rows whose names repeat in runs of three, so the order needs the row id to be total.
+    for (int i = 0; i < 14; ++i)
+        tables->addPar("C" + std::to_string(100 + i), "N" + std::to_string(i / 3));
+    ViewManager view(tables->parFile);
+    view.addField(0, ParCode);
+    view.setOrder(PAR.key(ParByName));
+    ASSERT_TRUE(view.firstPage(20).ok());
+    std::vector<Position> positions;
+    for (std::size_t row = 0; row < view.page().size(); ++row)
+        positions.push_back(view.page().position(row));
+    Texts const all = texts(view.page());
+    ASSERT_EQ(all.size(), 14u);
+    for (std::size_t row = 0; row < positions.size(); ++row) {
+        SCOPED_TRACE(all[row]);
+        for (std::size_t most : {std::size_t{1}, std::size_t{5}, std::size_t{100}}) {
+            auto before = view.countBeside(positions[row], false, most);
+            auto after = view.countBeside(positions[row], true, most);
+            ASSERT_TRUE(before.ok() && after.ok());
+            EXPECT_EQ(before.value(), std::min(row, most)) << most;
+            EXPECT_EQ(after.value(), std::min(13 - row, most)) << most;
+        }
+    }
+    struct Case {
+        std::size_t offset;
+        Texts rows;
+        bool more;
+    } const cases[] = {
+        {0, {all[0], all[1], all[2], all[3]}, true},
+        {5, {all[5], all[6], all[7], all[8]}, true},
+        {11, {all[11], all[12], all[13]}, false},
+        {14, {}, false},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(view.pageFrom(c.offset, 4).ok());
+        EXPECT_EQ(texts(view.page()), c.rows) << c.offset;
+        EXPECT_EQ(view.page().more(), c.more) << c.offset;
+    }
+}
+
 TEST_P(ViewManagerTest, RangesKeepOneValueAndFollowTheParentsCurrentRecord) {
     auto& t = *tables;
     t.addPar("P1");
