@@ -196,8 +196,10 @@ const failed = await run([
     await page.keyboard.press('Tab');
     assert.equal(await focusedName(), '?BROWSE:1', 'Tab leads to the list, not to "Salir"');
     await locator.click();
-    assert.equal(await locator.evaluate((el) => el.value.slice(el.selectionStart, el.selectionEnd)), await locator.inputValue(),
-      'the whole text is selected');
+    // The session's answer to the Tab may come after the click: once in, the whole text is selected.
+    await page.waitForFunction((el) => el.value !== 'POL-2025' && el.selectionStart === 0 && el.selectionEnd === el.value.length,
+      await locator.elementHandle(), { timeout: 5000 })
+      .catch(async () => assert.fail(`the whole text is selected: ${await locator.evaluate((el) => [el.value, el.selectionStart, el.selectionEnd])}`));
     await page.keyboard.type('POL-2027');
     assert.equal(await locator.inputValue(), 'POL-2027', 'what is typed replaces the last search');
     await page.keyboard.press('Tab');
