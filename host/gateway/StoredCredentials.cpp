@@ -5,8 +5,11 @@
 #include "platform/core/Cp1252.h"
 
 #include <sodium.h>
+#include <utility>
 
 namespace host::gateway {
+
+StoredCredentials::StoredCredentials(GAX40::PasswordMatch match) : m_match(std::move(match)) {}
 
 std::chrono::milliseconds StoredCredentials::wait(std::string_view user, std::string_view source) const {
     auto name = platform::utf8ToCp1252(user);
@@ -25,7 +28,7 @@ platform::Result<bool> StoredCredentials::verify(std::string_view user, std::str
     std::string checkedName = name ? std::move(name).value() : std::string(1, '\0');
     std::string checkedSecret = secret ? std::move(secret).value() : std::string();
     GAX40::SecurityStore store(*database);
-    auto signedOn = GAX40::checkSignOn(store, m_throttle, checkedName, checkedSecret, source);
+    auto signedOn = GAX40::checkSignOn(store, m_throttle, checkedName, checkedSecret, source, m_match);
     sodium_memzero(checkedSecret.data(), checkedSecret.size());
     if (signedOn)
         return true;

@@ -3,6 +3,7 @@
 #include "host/AdminCommands.h"
 #include "host/SignOnOptions.h"
 #include "host/gateway/Gateway.h"
+#include "host/gateway/PasswordCheckProcess.h"
 #include "host/gateway/SessionData.h"
 #include "host/gateway/StoredCredentials.h"
 #include "host/session/SessionCommand.h"
@@ -119,15 +120,21 @@ WebCommands::WebCommands(CLI::App& app) {
     m_session->group("");
     m_sessionData.addTo(*m_session);
     m_session->add_option("--channel", m_channel, "The socket to the gateway");
+
+    // Started by the gateway only, with the hash and the password on standard input.
+    m_checkPassword = app.add_subcommand("check-password", "");
+    m_checkPassword->group("");
 }
 
 bool WebCommands::parsed() const {
-    return m_serve->parsed() || m_session->parsed();
+    return m_serve->parsed() || m_session->parsed() || m_checkPassword->parsed();
 }
 
 int WebCommands::run(const std::filesystem::path& module, bool verbose) {
     if (m_session->parsed())
         return runSession(module, m_sessionData, m_channel);
+    if (m_checkPassword->parsed())
+        return gateway::checkPasswordFromInput(STDIN_FILENO);
     return serve(module, verbose);
 }
 
@@ -196,7 +203,7 @@ int WebCommands::serve(const std::filesystem::path& module, bool verbose) {
     if (settings.session.user)
         if (auto ready = sessionsReach(*settings.session.user, settings.session.program, module); !ready)
             return fail(ready.error().text);
-    gateway::StoredCredentials credentials;
+    gateway::StoredCredentials credentials{gateway::PasswordCheckProcess(settings.session.program)};
     gateway::Gateway server(std::move(settings), credentials);
     if (auto ran = server.run(); !ran)
         return fail(ran.error().text);

@@ -17,8 +17,9 @@ class Database;
 
 namespace host {
 
-// The program's web commands: `zemo serve`, the gateway, and the hidden `zemo session`, the session
-// process the gateway starts for each signed-on user.
+// The program's web commands: `zemo serve`, the gateway, and two hidden commands the gateway starts:
+// `zemo session`, the session process of each signed-on user, and `zemo check-password`, one password
+// check in a process of its own.
 class WebCommands {
 public:
     explicit WebCommands(CLI::App& app);
@@ -41,6 +42,7 @@ private:
 
     CLI::App* m_serve = nullptr;
     CLI::App* m_session = nullptr;
+    CLI::App* m_checkPassword = nullptr;
     DataOptions m_serveData;
     DataOptions m_sessionData;
     std::string m_listen = "127.0.0.1:8080";

@@ -33,7 +33,7 @@ platform::Error refused() {
 } // namespace
 
 platform::Result<std::optional<User>> checkPassword(SecurityStore& store, std::string_view user,
-                                                    std::string_view password) {
+                                                    std::string_view password, const PasswordMatch& match) {
     auto found = store.findUser(user);
     if (!found)
         return found.error();
@@ -45,7 +45,7 @@ platform::Result<std::optional<User>> checkPassword(SecurityStore& store, std::s
         hash = std::move(stored.value());
     }
     // A user without a stored hash is refused like an unknown one, in the same time.
-    bool const matches = Password::matches(hash ? *hash : decoyHash(), password) && hash;
+    bool const matches = match(hash ? *hash : decoyHash(), password) && hash;
     if (!matches)
         return std::optional<User>{};
     User& matched = *found.value();
@@ -62,8 +62,9 @@ platform::Result<std::optional<User>> checkPassword(SecurityStore& store, std::s
 }
 
 platform::Result<User> checkSignOn(SecurityStore& store, SignOnThrottle& throttle, std::string_view user,
-                                   std::string_view password, std::string_view source) {
-    auto found = checkPassword(store, user, password);
+                                   std::string_view password, std::string_view source,
+                                   const PasswordMatch& match) {
+    auto found = checkPassword(store, user, password, match);
     if (!found)
         return found.error();
     std::string const shownUser = platform::printable(platform::cp1252ToUtf8(user));

@@ -1,13 +1,19 @@
 #pragma once
 
+#include "libs/gax40/Password.h"
 #include "libs/gax40/SecurityStore.h"
 #include "libs/gax40/SignOnThrottle.h"
 #include "platform/core/Result.h"
 
+#include <functional>
 #include <optional>
 #include <string_view>
 
 namespace GAX40 {
+
+// How a password is checked against its stored hash: in this process by default; a server that
+// checks many at once may run each check elsewhere (see the gateway's checker processes).
+using PasswordMatch = std::function<bool(std::string_view storedHash, std::string_view password)>;
 
 // What a sign-on sets besides the user: the application code and the configured option, both from
 // the settings.
@@ -22,14 +28,16 @@ struct SignOnSettings {
 // logs: callers that take passwords from outside slow down and log failures themselves, as
 // checkSignOn does.
 platform::Result<std::optional<User>> checkPassword(SecurityStore& store, std::string_view user,
-                                                    std::string_view password);
+                                                    std::string_view password,
+                                                    const PasswordMatch& match = Password::matches);
 
 // The stored user when `password` is theirs, counted by the throttle as a success or a failure of
 // `user` and `source` and logged (never the password); Denied for a wrong password or an unknown
 // user alike. It does not wait: a server that takes passwords from many people holds throttled
 // attempts back itself, without a thread asleep for each.
 platform::Result<User> checkSignOn(SecurityStore& store, SignOnThrottle& throttle, std::string_view user,
-                                   std::string_view password, std::string_view source);
+                                   std::string_view password, std::string_view source,
+                                   const PasswordMatch& match = Password::matches);
 
 // Signs `user` on with `password`, coming from `source` (the peer's address, or "terminal"). The
 // attempt first waits out what the throttle asks for that user and source. On success it sets
