@@ -554,14 +554,30 @@ export class ChildWindow {
 }
 
 // A locator entry selects its text when it takes the focus, by the keyboard or by a click, so that
-// what is typed replaces the last search instead of being added to it.
+// what is typed replaces the last search instead of being added to it. The first click into an
+// entry the session gave the focus to (after a Tab to its list, say) counts as taking the focus too.
 function selectOnFocus(element, wanted) {
+  let pressing = false;
   let clicked = false;
-  element.addEventListener('mousedown', () => { clicked = document.activeElement !== element; });
-  element.addEventListener('focus', () => { if (wanted()) element.select(); });
+  let untouched = false; // focused without a click or a key since
+  element.addEventListener('mousedown', () => {
+    pressing = true;
+    clicked = document.activeElement !== element || untouched;
+    untouched = false;
+  });
+  element.addEventListener('focus', () => {
+    untouched = !pressing;
+    if (wanted()) element.select();
+  });
+  element.addEventListener('keydown', () => { untouched = false; });
+  element.addEventListener('blur', () => { untouched = false; });
   element.addEventListener('mouseup', (event) => {
     // The click's own mouseup would put the caret back where the pointer is.
-    if (clicked && wanted()) event.preventDefault();
+    if (clicked && wanted()) {
+      event.preventDefault();
+      element.select();
+    }
+    pressing = false;
     clicked = false;
   });
 }

@@ -195,8 +195,11 @@ const failed = await run([
     assert.equal(await locator.inputValue(), 'POL-2025', 'a click selects the text shown, so typing replaces it');
     await page.keyboard.press('Tab');
     assert.equal(await focusedName(), '?BROWSE:1', 'Tab leads to the list, not to "Salir"');
+    // The session answers the Tab with the highlighted row's key in the locator, as a user sees it
+    // before clicking there again.
+    await page.waitForFunction((el) => el.value !== 'POL-2025', await locator.elementHandle(), { timeout: 5000 });
     await locator.click();
-    // The session's answer to the Tab may come after the click: once in, the whole text is selected.
+    // Once in, the whole text is selected.
     await page.waitForFunction((el) => el.value !== 'POL-2025' && el.selectionStart === 0 && el.selectionEnd === el.value.length,
       await locator.elementHandle(), { timeout: 5000 })
       .catch(async () => assert.fail(`the whole text is selected: ${await locator.evaluate((el) => [el.value, el.selectionStart, el.selectionEnd])}`));
