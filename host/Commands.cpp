@@ -73,15 +73,12 @@ int checkModule(const std::filesystem::path& module, const DataOptions& data) {
     auto loaded = ModuleLibrary::load(module);
     if (!loaded)
         return fail(loaded.error());
-    auto init = loaded->find("ZEMO:INIT");
-    if (!init)
-        return fail(init.error());
-    auto kill = loaded->find("ZEMO:KILL");
-    if (!kill)
-        return fail(kill.error());
+    auto lifecycle = loaded->lifecycle();
+    if (!lifecycle)
+        return fail(lifecycle.error());
 
-    (*init)->init(&errors, &settings);
-    (*kill)->run();
+    lifecycle->init->init(&errors, &settings);
+    lifecycle->kill->run();
     std::cout << "The module loads: " << loaded->procedures().count
               << " procedures; ZEMO:INIT and ZEMO:KILL ran on " << data.folder.string() << ".\n";
     return 0;

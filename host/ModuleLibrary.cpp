@@ -74,4 +74,14 @@ platform::Result<const ZEMO::ProcedureRecord*> ModuleLibrary::find(std::string_v
                                "El módulo no exporta el procedimiento " + std::string(name));
 }
 
+platform::Result<ModuleLibrary::Lifecycle> ModuleLibrary::lifecycle() const {
+    auto init = find("ZEMO:INIT");
+    if (!init)
+        return init.error();
+    auto kill = find("ZEMO:KILL");
+    if (!kill)
+        return kill.error();
+    return Lifecycle{*init, *kill};
+}
+
 } // namespace host

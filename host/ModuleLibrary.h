@@ -29,6 +29,14 @@ public:
     // The record exported as `name`, or NotFound.
     platform::Result<const ZEMO::ProcedureRecord*> find(std::string_view name) const;
 
+    // The module's start and end procedures, which every host runs around its own use of it.
+    struct Lifecycle {
+        const ZEMO::ProcedureRecord* init = nullptr;
+        const ZEMO::ProcedureRecord* kill = nullptr;
+    };
+    // Both of them, or NotFound naming the first one missing.
+    platform::Result<Lifecycle> lifecycle() const;
+
 private:
     ModuleLibrary(void* handle, const ZEMO::ProcedureTable* table) : m_handle(handle), m_table(table) {}
     void unload();

@@ -165,14 +165,13 @@ int runSession(const std::filesystem::path& module, const DataOptions& data, int
     auto loaded = ModuleLibrary::load(module);
     if (!loaded)
         return fail(channel, loaded.error().text);
-    auto init = loaded->find("ZEMO:INIT");
-    auto kill = loaded->find("ZEMO:KILL");
+    auto lifecycle = loaded->lifecycle();
     auto frameProcedure = loaded->find("SEGUROS");
-    if (!init || !kill || !frameProcedure)
+    if (!lifecycle || !frameProcedure)
         return fail(channel, "El módulo no exporta ZEMO:INIT, ZEMO:KILL y SEGUROS.");
 
     WebDisplay display([&channel](const std::string& message) { channel.writeLine(message); });
-    (*init)->init(&errors, &settings);
+    lifecycle->init->init(&errors, &settings);
     channel.writeLine(json{{"type", "started"}}.dump());
 
     // The frame's thread, and every screen it starts, show their windows on the web display.
@@ -185,7 +184,7 @@ int runSession(const std::filesystem::path& module, const DataOptions& data, int
 
     display.closeAll();
     bool closed = waitClosed(display, *frame);
-    (*kill)->run();
+    lifecycle->kill->run();
     channel.writeLine(json{{"type", "ended"}}.dump());
     if (!closed) {
         // A window that would not close still holds its thread; the process ends without unloading
