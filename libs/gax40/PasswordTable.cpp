@@ -92,11 +92,12 @@ Result<void> PasswordTable::adopt(const std::vector<std::pair<std::string, std::
     auto transaction = platform::data::Transaction::begin(*connected.value());
     if (!transaction)
         return transaction.error();
+    // Prepared once: each run ends its execution, so the statement is bound and run again per user.
+    auto insert = prepare(m_database, R"(INSERT INTO "GAXCLAVE" ("NOMBRE", "CLAVE") VALUES (?1, ?2) )"
+                                      R"(ON CONFLICT ("NOMBRE") DO NOTHING)");
+    if (!insert)
+        return insert.error();
     for (const auto& [user, hash] : hashes) {
-        auto insert = prepare(m_database, R"(INSERT INTO "GAXCLAVE" ("NOMBRE", "CLAVE") VALUES (?1, ?2) )"
-                                          R"(ON CONFLICT ("NOMBRE") DO NOTHING)");
-        if (!insert)
-            return insert.error();
         if (auto ran = insert->bind(1, user).bind(2, hash).run(); !ran)
             return ran;
     }

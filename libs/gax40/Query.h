@@ -14,10 +14,11 @@
 
 namespace GAX40 {
 
-// One prepared statement of the security tables, used once. Parameters are written ?1, ?2, ... in
-// the SQL and turned into the engine's own placeholders; texts are bound and read in Windows-1252
-// and converted to and from the database's UTF-8 here. Whatever it has not read when it goes away
-// is reset, so no read outlives it.
+// One prepared statement of the security tables. Parameters are written ?1, ?2, ... in the SQL and
+// turned into the engine's own placeholders; texts are bound and read in Windows-1252 and converted
+// to and from the database's UTF-8 here. Reading to the last row (or run()) ends an execution, so
+// the statement can be bound and run again; whatever it has not read when it goes away is reset, so
+// no read outlives it.
 class Query {
 public:
     static platform::Result<Query> prepare(std::shared_ptr<platform::data::Connection> connection,

@@ -417,6 +417,9 @@ Result<void> SecurityStore::setControlRule(std::string_view application, std::st
     auto transaction = platform::data::Transaction::begin(*connected.value());
     if (!transaction)
         return transaction.error();
+    // The flag first: see saveControlRules.
+    if (auto flagged = setControlFlag(key->application, key->procedure, '1'); !flagged)
+        return flagged;
     auto upsert = query("INSERT INTO \"GAXSCC\" (\"APLICACION\", \"PROCESO\", \"CONTROL\", \"GRUPO\", "
                         "\"SCCNOEJEC\", \"SCCVER\") "
                         "VALUES (?1, ?2, ?3, ?4, ?5, ?6) ON CONFLICT (\"APLICACION\", \"PROCESO\", "
@@ -431,8 +434,6 @@ Result<void> SecurityStore::setControlRule(std::string_view application, std::st
                    .run();
     if (!ran)
         return ran;
-    if (auto flagged = setControlFlag(key->application, key->procedure, '1'); !flagged)
-        return flagged;
     return transaction.value().commit();
 }
 
@@ -445,6 +446,12 @@ Result<void> SecurityStore::saveControlRules(std::string_view application, std::
     auto transaction = platform::data::Transaction::begin(*connected.value());
     if (!transaction)
         return transaction.error();
+    // Every writer of a procedure's rules writes its flag before any rule, so the flag's row, held
+    // until the transaction ends, makes two writers of one procedure take turns: writing rules
+    // first, two saves listing them in different orders could each hold a rule the other waits
+    // for (PostgreSQL then aborts one as a deadlock).
+    if (auto flagged = setControlFlag(application, procedure, '1'); !flagged)
+        return flagged;
     for (const ControlRule& rule : rules) {
         if (rule.noEjec == ' ' && rule.ver == ' ') {
             if (auto removed = removeControlRule(application, procedure, rule.control, rule.group); !removed)
@@ -453,8 +460,6 @@ Result<void> SecurityStore::saveControlRules(std::string_view application, std::
             return set;
         }
     }
-    if (auto flagged = setControlFlag(application, procedure, '1'); !flagged)
-        return flagged;
     return transaction.value().commit();
 }
 

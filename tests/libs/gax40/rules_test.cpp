@@ -1,5 +1,15 @@
 #include "SecurityTest.h"
 #include "libs/gax40/GAX40.h"
+#include "libs/gax40/Tables.h"
+#include "platform/data/Database.h"
+
+#include <algorithm>
+#include <atomic>
+#include <barrier>
+#include <chrono>
+#include <mutex>
+#include <thread>
+#include <tuple>
 
 namespace {
 
@@ -80,6 +90,87 @@ TEST_P(ControlRules, SheetsAreKeptPerApplicationModuleAndProcedure) {
     EXPECT_FALSE(store->sheet("ZEMO", "OTRO", "qel010").value());
     EXPECT_EQ(store->setSheet("ZEMO", "ZEMO", "qel010", std::string(8001, 'x')).error().category,
               platform::ErrorCategory::InvalidValue);
+}
+
+// Two administrators save the rules of one procedure at the same moment, over and over, each on a
+// database opened apart (a connection of its own): one sets and clears the controls in one order,
+// the other in the opposite order, and one of them also sets a single rule first. Saves that took
+// the rules' rows in opposite orders could each wait for a row the other holds; none may fail, and
+// the rules stored are those of the last save of each control.
+TEST_P(ControlRules, TwoAdministratorsSavingOneProceduresRulesAtOnceBothSave) {
+    std::vector<std::unique_ptr<platform::data::Database>> databases;
+    std::vector<std::unique_ptr<GAX40::SecurityStore>> stores;
+    for (int admin = 0; admin < 2; ++admin) {
+        auto opened = platform::data::Database::open(url(), GAX40::Tables::dictionary());
+        ASSERT_TRUE(opened.ok()) << opened.error().text;
+        databases.push_back(std::move(opened.value()));
+        stores.push_back(std::make_unique<GAX40::SecurityStore>(*databases.back()));
+    }
+    const std::vector<std::string> controls{"?OK", "?Cancel", "?POL:NRO_POLIZA", "?POL:CIA_SEGUROS"};
+
+    constexpr int maxRounds = 100;
+    auto const deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    std::mutex failuresMutex;
+    std::vector<std::string> failures;
+    std::atomic<bool> failed{false};
+    int rounds = 0;
+    bool stop = false;
+    // Both start each round together; the round after the last one, the first failure or the
+    // deadline is the one neither starts.
+    std::barrier sync(2, [&]() noexcept {
+        stop = failed || rounds == maxRounds || std::chrono::steady_clock::now() > deadline;
+        if (!stop)
+            ++rounds;
+    });
+    auto run = [&](int admin) {
+        GAX40::SecurityStore& mine = *stores[static_cast<std::size_t>(admin)];
+        for (int round = 0;; ++round) {
+            sync.arrive_and_wait();
+            if (stop)
+                return;
+            // Both save the same rules, in opposite orders: even rounds set every control, odd
+            // rounds clear all but the last.
+            std::vector<ControlRule> rules;
+            for (std::size_t i = 0; i < controls.size(); ++i) {
+                std::size_t const at = admin == 0 ? i : controls.size() - 1 - i;
+                bool const cleared = round % 2 == 1 && at + 1 < controls.size();
+                rules.push_back({controls[at], "VEN", cleared ? ' ' : '1', cleared ? ' ' : 'd'});
+            }
+            platform::Result<void> saved;
+            if (admin == 1)
+                saved = mine.setControlRule("ZEMO", "qel030", {controls[0], "ADM", '2', ' '});
+            if (saved)
+                saved = mine.saveControlRules("ZEMO", "qel030", rules);
+            if (!saved) {
+                std::lock_guard lock(failuresMutex);
+                failures.push_back("administrator " + std::to_string(admin) + ", round " +
+                                   std::to_string(round) + ": " + saved.error().text);
+                failed = true;
+            }
+        }
+    };
+    std::thread first(run, 0);
+    std::thread second(run, 1);
+    first.join();
+    second.join();
+
+    EXPECT_EQ(failures, std::vector<std::string>{});
+    ASSERT_GT(rounds, 0);
+    // Both saves of the last round wrote the same rules; only the last control stays set after an
+    // odd round.
+    bool const lastCleared = (rounds - 1) % 2 == 1;
+    auto stored = store->controlRules("ZEMO", "qel030");
+    ASSERT_TRUE(stored.ok()) << stored.error().text;
+    std::vector<ControlRule> expected{{controls[0], "ADM", '2', ' '}};
+    for (const std::string& control : controls) {
+        if (!lastCleared || control == controls.back())
+            expected.push_back({control, "VEN", '1', 'd'});
+    }
+    std::sort(expected.begin(), expected.end(), [](const ControlRule& a, const ControlRule& b) {
+        return std::tie(a.control, a.group) < std::tie(b.control, b.group);
+    });
+    EXPECT_EQ(stored.value(), expected) << "after " << rounds << " rounds";
+    EXPECT_EQ(GAX40::LEERSPR("ZEMO", "qel030"), "1");
 }
 
 ZEMO_ENGINES(ControlRules);
