@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ScreenTest.h"
 #include "platform/core/Requests.h"
+#include "tests/support/ScreenTest.h"
 #include "zemo/data/CompanyTypeViews.h"
 #include "zemo/data/PolicyTypeListViews.h"
 #include "zemo/data/QueryViews.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ScreenTest.h"
 #include "platform/core/Requests.h"
+#include "tests/support/ScreenTest.h"
 #include "zemo/module/BrowseViews.h"
 
 #include <string>

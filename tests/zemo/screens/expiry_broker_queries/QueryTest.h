@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ScreenTest.h"
+#include "tests/support/ScreenTest.h"
 #include "tests/support/ScriptedRun.h"
 #include "zemo/data/QueryViews.h"
 #include "zemo/windows/BrokerQuery.h"

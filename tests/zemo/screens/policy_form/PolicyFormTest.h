@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ScreenTest.h"
 #include "libs/tarv/POLRecord.h"
+#include "tests/support/ScreenTest.h"
 #include "zemo/security/SecurityService.h"
 
 #include <optional>

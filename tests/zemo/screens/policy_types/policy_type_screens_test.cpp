@@ -2,13 +2,13 @@
 // mode, choosing a type for a caller, the rights on the list and the form's action message, which it
 // shows in its status bar rather than in its caption.
 
-#include "ScreenTest.h"
 #include "libs/tarv/Access.h"
 #include "libs/tarv/Keys.h"
 #include "libs/tarv/Records.h"
 #include "libs/tarv/RequestGlobals.h"
 #include "moduleResources.h"
 #include "platform/ui/KeyCode.h"
+#include "tests/support/ScreenTest.h"
 #include "zemo/data/PolicyTypeListViews.h"
 #include "zemo/data/TableFields.h"
 #include "zemo/module/ProcedureFrame.h"

@@ -14,13 +14,13 @@
 // Machines: M-DOBLE, M-EXP, M-FUTURA, M-HUERFANA, M-NUMERO-LARGO-1, M-OK, M-SOLA (no links).
 // Companies: A (TER-A), B (TER-B), C (TER-C, no policies).
 
-#include "ScreenTest.h"
 #include "libs/tarv/Access.h"
 #include "libs/tarv/FieldText.h"
 #include "libs/tarv/Records.h"
 #include "libs/tarv/RequestGlobals.h"
 #include "moduleResources.h"
 #include "platform/core/Requests.h"
+#include "tests/support/ScreenTest.h"
 #include "zemo/data/ReportDates.h"
 #include "zemo/data/ReportViews.h"
 #include "zemo/data/TableFields.h"

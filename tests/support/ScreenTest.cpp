@@ -1,4 +1,4 @@
-#include "ScreenTest.h"
+#include "tests/support/ScreenTest.h"
 
 #include "libs/tarv/Access.h"
 #include "libs/tarv/Catalog.h"

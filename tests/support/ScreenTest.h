@@ -1,14 +1,14 @@
 #pragma once
 
-#include "RecordingSecurity.h"
-#include "TarvTest.h"
 #include "platform/data/ViewManager.h"
 #include "platform/services/ErrorClass.h"
 #include "platform/services/INIClass.h"
 #include "platform/services/TranslatorClass.h"
+#include "tests/libs/tarv/TarvTest.h"
 #include "tests/support/ScriptedRun.h"
 #include "tests/support/ScriptedUser.h"
 #include "tests/support/TempFolder.h"
+#include "tests/zemo/security/RecordingSecurity.h"
 #include "zemo/data/ListViews.h"
 #include "zemo/module/BrowseViews.h"
 #include "zemo/windows/WindowContext.h"

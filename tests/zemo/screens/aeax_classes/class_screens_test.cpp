@@ -1,6 +1,5 @@
 // select do, and how rights and control rules shape the lists.
 
-#include "ScreenTest.h"
 #include "libs/tarv/Access.h"
 #include "libs/tarv/Keys.h"
 #include "libs/tarv/Records.h"
@@ -8,6 +7,7 @@
 #include "moduleResources.h"
 #include "platform/services/TranslationTables.h"
 #include "platform/ui/KeyCode.h"
+#include "tests/support/ScreenTest.h"
 #include "zemo/data/TableFields.h"
 #include "zemo/module/ProcedureFrame.h"
 #include "zemo/windows/AEAxClassForm.h"

@@ -1,9 +1,9 @@
 // The record of changes of a record (QEL900), opened from the AEAx class browse: what it shows, in
 // which order, and who may open it.
 
-#include "ScreenTest.h"
 #include "libs/tarv/SecurityGlobals.h"
 #include "moduleResources.h"
+#include "tests/support/ScreenTest.h"
 #include "zemo/data/TableFields.h"
 #include "zemo/module/ProcedureFrame.h"
 #include "zemo/windows/HistoryWindow.h"

@@ -2,13 +2,13 @@
 // following the upper row through its range, and an insert from the lower list reaching its form
 // with the range's value already set.
 
-#include "ScreenTest.h"
 #include "libs/tarv/Access.h"
 #include "libs/tarv/Catalog.h"
 #include "libs/tarv/FieldText.h"
 #include "libs/tarv/Keys.h"
 #include "libs/tarv/Records.h"
 #include "libs/tarv/RequestGlobals.h"
+#include "tests/support/ScreenTest.h"
 #include "twoListResources.h"
 #include "zemo/data/TableFields.h"
 #include "zemo/module/ProcedureFrame.h"
