@@ -3,15 +3,27 @@
 #include "platform/core/Cp1252.h"
 #include "platform/core/StoredDate.h"
 
-#include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace platform::data::codec {
 
 namespace {
 
+// Eight bytes at a time: a text is ASCII when no byte of it has its top bit set.
 bool isAscii(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    char const* bytes = text.data();
+    std::size_t const size = text.size();
+    std::uint64_t seen = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes + i, sizeof word);
+        seen |= word;
+    }
+    for (; i < size; ++i)
+        seen |= static_cast<unsigned char>(bytes[i]);
+    return (seen & 0x8080808080808080u) == 0;
 }
 
 Error tooLong(std::string_view name, std::size_t size) {
@@ -79,6 +91,20 @@ void encodeInto(std::string& out, std::string_view cp1252) {
 }
 
 } // namespace
+
+ColumnKind columnKind(FieldType type) {
+    switch (type) {
+    case FieldType::Text:
+        return ColumnKind::Text;
+    case FieldType::Real:
+        return ColumnKind::Real;
+    case FieldType::Date:
+    case FieldType::Long:
+    case FieldType::Byte:
+        return ColumnKind::Integer;
+    }
+    return ColumnKind::Integer;
+}
 
 std::int64_t storedDate(StoredDate date) {
     return std::int64_t{date.year} * 10000 + std::int64_t{date.month} * 100 + date.day;

@@ -21,6 +21,9 @@ Result<void> bind(Statement& statement, int index, FieldRef value, std::string_v
 // Reads column `column` into the field at `value`; a null column clears the field.
 Result<void> read(const Statement& statement, int column, FieldRef value, std::string_view name);
 
+// How a field of this type is read from a statement's row.
+ColumnKind columnKind(FieldType type);
+
 // A date as it is stored: yyyymmdd, 0 for no date.
 std::int64_t storedDate(StoredDate date);
 StoredDate dateOf(std::int64_t stored);

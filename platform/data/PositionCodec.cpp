@@ -1,5 +1,8 @@
 #include "platform/data/PositionCodec.h"
 
+#include "platform/data/FieldCodec.h"
+
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -14,43 +17,60 @@ constexpr std::size_t valuesAt = 11;
 
 } // namespace
 
+std::vector<ColumnKind> keyKinds(const std::vector<FieldType>& keyTypes) {
+    std::vector<ColumnKind> kinds{ColumnKind::Integer};
+    for (FieldType const type : keyTypes)
+        kinds.push_back(codec::columnKind(type));
+    return kinds;
+}
+
 void encode(Position& position, const Statement& row, int idColumn, unsigned char keyIndex,
             const std::vector<FieldType>& keyTypes) {
+    std::vector<ColumnKind> const kinds = keyKinds(keyTypes);
+    std::vector<ColumnValue> values(kinds.size());
+    row.readColumns(idColumn, kinds, values.data());
+    (void)encode(position, values.data(), keyIndex, keyTypes);
+}
+
+std::size_t encode(Position& position, const ColumnValue* idAndKey, unsigned char keyIndex,
+                   const std::vector<FieldType>& keyTypes, std::size_t used) {
     unsigned char* bytes = position.bytes.data();
-    std::memset(bytes, 0, Position::Size);
     bytes[0] = format;
     bytes[keyIndexAt] = keyIndex;
-    std::int64_t const id = row.integer(idColumn);
+    std::int64_t const id = idAndKey[0].integer;
     std::memcpy(bytes + rowIdAt, &id, sizeof id);
+    bytes[hasValuesAt] = 0;
     std::size_t at = valuesAt;
+    // Values that do not fit leave only the row id, the rest zero (what this call wrote as well).
+    auto const withoutValues = [&] {
+        std::memset(bytes + valuesAt, 0, std::max(used, at) - valuesAt);
+        return valuesAt;
+    };
     for (std::size_t i = 0; i < keyTypes.size(); ++i) {
-        int const column = idColumn + 1 + static_cast<int>(i);
+        const ColumnValue& value = idAndKey[i + 1];
         if (keyTypes[i] == FieldType::Text) {
-            std::string_view const text = row.text(column);
-            if (at + 2 + text.size() > Position::Size) {
-                std::memset(bytes + valuesAt, 0, Position::Size - valuesAt);
-                return;
-            }
+            std::string_view const text = value.text;
+            if (at + 2 + text.size() > Position::Size)
+                return withoutValues();
             auto const length = static_cast<std::uint16_t>(text.size());
             std::memcpy(bytes + at, &length, sizeof length);
-            std::memcpy(bytes + at + 2, text.data(), text.size());
+            if (!text.empty())
+                std::memcpy(bytes + at + 2, text.data(), text.size());
             at += 2 + text.size();
         } else {
-            if (at + 8 > Position::Size) {
-                std::memset(bytes + valuesAt, 0, Position::Size - valuesAt);
-                return;
-            }
-            if (keyTypes[i] == FieldType::Real) {
-                double const value = row.real(column);
-                std::memcpy(bytes + at, &value, sizeof value);
-            } else {
-                std::int64_t const value = row.integer(column);
-                std::memcpy(bytes + at, &value, sizeof value);
-            }
+            if (at + 8 > Position::Size)
+                return withoutValues();
+            if (keyTypes[i] == FieldType::Real)
+                std::memcpy(bytes + at, &value.real, sizeof value.real);
+            else
+                std::memcpy(bytes + at, &value.integer, sizeof value.integer);
             at += 8;
         }
     }
+    if (used > at)
+        std::memset(bytes + at, 0, used - at);
     bytes[hasValuesAt] = 1;
+    return at;
 }
 
 std::optional<std::int64_t> rowId(const Position& position) {

@@ -23,6 +23,16 @@ inline constexpr unsigned char noKey = 0xFF;
 void encode(Position& position, const Statement& row, int idColumn, unsigned char keyIndex,
             const std::vector<FieldType>& keyTypes);
 
+// The same from the row's values as readColumns read them: the row id (an integer) first, then
+// the key's components, read by keyKinds(keyTypes). Of what the position held before, only its
+// first `used` bytes are cleared (the rest is known to be zero); returns how many bytes of it this
+// position uses, the `used` of its next encoding.
+std::size_t encode(Position& position, const ColumnValue* idAndKey, unsigned char keyIndex,
+                   const std::vector<FieldType>& keyTypes, std::size_t used = Position::Size);
+
+// How the row id and the key's components (of the given field types) are read, in that order.
+std::vector<ColumnKind> keyKinds(const std::vector<FieldType>& keyTypes);
+
 std::optional<std::int64_t> rowId(const Position& position);
 
 // A position that holds only a row id; paging from it reads the row's key values by id.

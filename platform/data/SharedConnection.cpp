@@ -67,6 +67,9 @@ public:
     std::int64_t integer(int column) const override { return m_driver->integer(column); }
     double real(int column) const override { return m_driver->real(column); }
     std::string_view text(int column) const override { return m_driver->text(column); }
+    void readColumns(int first, std::span<const ColumnKind> kinds, ColumnValue* values) const override {
+        m_driver->readColumns(first, kinds, values);
+    }
 
     void reset() override {
         std::lock_guard lock(m_state->mutex);

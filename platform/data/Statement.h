@@ -3,9 +3,22 @@
 #include "platform/core/Result.h"
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace platform::data {
+
+// How a column is read: as a whole number (integers and dates), a real or a text.
+enum class ColumnKind : unsigned char { Integer, Real, Text };
+
+// One column of the current row as readColumns reads it: null, or the value of its kind (the
+// others stay zero). The text stays valid until the next step or reset.
+struct ColumnValue {
+    bool null = false;
+    std::int64_t integer = 0;
+    double real = 0;
+    std::string_view text;
+};
 
 // A prepared statement with bound parameters, reused for the life of its owner. Texts go in and
 // come out as UTF-8; converting the record buffers' Windows-1252 is the caller's business.
@@ -30,6 +43,11 @@ public:
     virtual std::int64_t integer(int column) const = 0;
     virtual double real(int column) const = 0;
     virtual std::string_view text(int column) const = 0;
+
+    // Reads the columns from `first` on, one for each of `kinds`, into `values` (as many): what
+    // isNull and then integer, real or text give. A page reads its rows this way, one call a row,
+    // which a driver can serve for less than a call for each value.
+    virtual void readColumns(int first, std::span<const ColumnKind> kinds, ColumnValue* values) const;
 
     // Ends the current execution (keeping the bindings' slots) so the statement can run again.
     virtual void reset() = 0;

@@ -4,6 +4,7 @@
 #include "platform/data/PositionCodec.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace platform::data {
 
@@ -16,70 +17,94 @@ StoredDate ViewPage::date(std::size_t row, std::size_t column) const {
     return codec::dateOf(cell(row, column).integer);
 }
 
+// How the shown columns, the row id and the order's key values of a row are read.
+void ViewPage::prepareKinds(const std::vector<FieldType>& keyTypes) {
+    m_kinds.clear();
+    for (FieldType const type : m_types)
+        m_kinds.push_back(codec::columnKind(type));
+    m_kinds.push_back(ColumnKind::Integer);
+    for (FieldType const type : keyTypes)
+        m_kinds.push_back(codec::columnKind(type));
+    m_values.resize(m_kinds.size());
+}
+
+// Keeps the row just read (its values in m_values) as page row m_rows; fails for a text that
+// Windows-1252 cannot hold.
+Result<void> ViewPage::keepRow(unsigned char keyIndex, const std::vector<FieldType>& keyTypes) {
+    std::size_t const columns = m_types.size();
+    Cell* cells = m_cells.data() + m_rows * columns;
+    for (std::size_t c = 0; c < columns; ++c) {
+        const ColumnValue& value = m_values[c];
+        Cell& cell = cells[c];
+        cell = {};
+        if (value.null) {
+            cell.null = true;
+            continue;
+        }
+        switch (m_kinds[c]) {
+        case ColumnKind::Text:
+            cell.textOffset = static_cast<std::uint32_t>(m_text.size());
+            if (auto appended = codec::appendCp1252(m_text, value.text, ""); !appended)
+                return appended;
+            cell.textLength = static_cast<std::uint32_t>(m_text.size() - cell.textOffset);
+            break;
+        case ColumnKind::Real:
+            cell.real = value.real;
+            break;
+        case ColumnKind::Integer:
+            cell.integer = value.integer;
+            break;
+        }
+    }
+    m_positionsUsed[m_rows] = positions::encode(m_positions[m_rows], m_values.data() + columns, keyIndex,
+                                                keyTypes, m_positionsUsed[m_rows]);
+    ++m_rows;
+    return {};
+}
+
 // Reads up to `rows` rows and one more (which only tells whether there are more), then ends the
-// statement. Rows read backward are turned round, so the page is always in the view's order.
+// statement. Each row's columns are read in one call, straight into the page's cells. Rows read
+// backward are turned round, so the page is always in the view's order.
 Result<void> ViewPage::read(Statement& statement, std::size_t rows, unsigned char keyIndex,
                             const std::vector<FieldType>& keyTypes, bool backward) {
-    ViewPage& page = *this;
     std::size_t const columns = m_types.size();
-    page.m_rows = 0;
-    page.m_more = false;
-    page.m_text.clear();
-    if (page.m_cells.size() < rows * columns)
-        page.m_cells.resize(rows * columns);
-    if (page.m_positions.size() < rows)
-        page.m_positions.resize(rows);
-    int const idColumn = static_cast<int>(columns);
+    m_rows = 0;
+    m_more = false;
+    m_text.clear();
+    if (m_cells.size() < rows * columns)
+        m_cells.resize(rows * columns);
+    if (m_positions.size() < rows) {
+        m_positions.resize(rows);
+        m_positionsUsed.resize(rows);
+    }
+    prepareKinds(keyTypes);
     while (true) {
         auto row = statement.step();
         if (!row) {
-            page.m_rows = 0;
+            m_rows = 0;
             return row.error();
         }
         if (!row.value())
             break;
-        if (page.m_rows == rows) {
-            page.m_more = true;
+        if (m_rows == rows) {
+            m_more = true;
             statement.reset();
             break;
         }
-        Cell* cells = page.m_cells.data() + page.m_rows * columns;
-        for (std::size_t c = 0; c < columns; ++c) {
-            Cell& cell = cells[c];
-            int const column = static_cast<int>(c);
-            cell = {};
-            if (statement.isNull(column)) {
-                cell.null = true;
-                continue;
-            }
-            switch (page.m_types[c]) {
-            case FieldType::Text: {
-                cell.textOffset = static_cast<std::uint32_t>(page.m_text.size());
-                if (auto appended = codec::appendCp1252(page.m_text, statement.text(column), ""); !appended) {
-                    statement.reset();
-                    page.m_rows = 0;
-                    return appended;
-                }
-                cell.textLength = static_cast<std::uint32_t>(page.m_text.size() - cell.textOffset);
-                break;
-            }
-            case FieldType::Real:
-                cell.real = statement.real(column);
-                break;
-            default:
-                cell.integer = statement.integer(column);
-                break;
-            }
+        statement.readColumns(0, m_kinds, m_values.data());
+        if (auto kept = keepRow(keyIndex, keyTypes); !kept) {
+            statement.reset();
+            m_rows = 0;
+            return kept;
         }
-        positions::encode(page.m_positions[page.m_rows], statement, idColumn, keyIndex, keyTypes);
-        ++page.m_rows;
     }
     if (backward) {
-        for (std::size_t low = 0, high = page.m_rows; low + 1 < high; ++low, --high) {
-            std::swap_ranges(page.m_cells.begin() + static_cast<std::ptrdiff_t>(low * columns),
-                             page.m_cells.begin() + static_cast<std::ptrdiff_t>((low + 1) * columns),
-                             page.m_cells.begin() + static_cast<std::ptrdiff_t>((high - 1) * columns));
-            std::swap(page.m_positions[low], page.m_positions[high - 1]);
+        for (std::size_t low = 0, high = m_rows; low + 1 < high; ++low, --high) {
+            std::swap_ranges(m_cells.begin() + static_cast<std::ptrdiff_t>(low * columns),
+                             m_cells.begin() + static_cast<std::ptrdiff_t>((low + 1) * columns),
+                             m_cells.begin() + static_cast<std::ptrdiff_t>((high - 1) * columns));
+            std::swap(m_positions[low], m_positions[high - 1]);
+            std::swap(m_positionsUsed[low], m_positionsUsed[high - 1]);
         }
     }
     return {};

@@ -50,13 +50,22 @@ private:
 
     Result<void> read(Statement& statement, std::size_t rows, unsigned char keyIndex,
                       const std::vector<FieldType>& keyTypes, bool backward);
+    void prepareKinds(const std::vector<FieldType>& keyTypes);
+    Result<void> keepRow(unsigned char keyIndex, const std::vector<FieldType>& keyTypes);
     const Cell& cell(std::size_t row, std::size_t column) const {
         return m_cells[row * m_types.size() + column];
     }
 
     std::vector<FieldType> m_types;
+    // How a row's columns are read (the shown ones, the row id, the key's components) and the
+    // values of the row being read, kept from one read to the next.
+    std::vector<ColumnKind> m_kinds;
+    std::vector<ColumnValue> m_values;
     std::vector<Cell> m_cells;
     std::vector<Position> m_positions;
+    // How many leading bytes of each position may be other than zero (its next encoding clears
+    // only those).
+    std::vector<std::size_t> m_positionsUsed;
     std::string m_text;
     std::size_t m_rows = 0;
     bool m_more = false;

@@ -68,6 +68,37 @@ std::string_view Statement::text(int column) const {
     return {data, static_cast<std::size_t>(sqlite3_column_bytes(m_statement, column))};
 }
 
+// The connection's own mutex is taken once for the row instead of once for every call: each value
+// is then read from the row with the calls that do not lock, which is safe because the mutex is
+// held (a read may convert the value and allocate from the connection). The calls taking the mutex
+// again inside only count it up, as it is recursive.
+void Statement::readColumns(int first, std::span<const ColumnKind> kinds, ColumnValue* values) const {
+    sqlite3_mutex* const mutex = sqlite3_db_mutex(m_database);
+    sqlite3_mutex_enter(mutex);
+    for (ColumnKind const kind : kinds) {
+        sqlite3_value* const cell = sqlite3_column_value(m_statement, first++);
+        ColumnValue& value = *values++;
+        value = {};
+        if (sqlite3_value_type(cell) == SQLITE_NULL) {
+            value.null = true;
+            continue;
+        }
+        switch (kind) {
+        case ColumnKind::Integer:
+            value.integer = sqlite3_value_int64(cell);
+            break;
+        case ColumnKind::Real:
+            value.real = sqlite3_value_double(cell);
+            break;
+        case ColumnKind::Text:
+            if (auto const* data = reinterpret_cast<char const*>(sqlite3_value_text(cell)))
+                value.text = {data, static_cast<std::size_t>(sqlite3_value_bytes(cell))};
+            break;
+        }
+    }
+    sqlite3_mutex_leave(mutex);
+}
+
 void Statement::reset() {
     sqlite3_reset(m_statement);
     m_running = false;

@@ -24,6 +24,7 @@ public:
     std::int64_t integer(int column) const override;
     double real(int column) const override;
     std::string_view text(int column) const override;
+    void readColumns(int first, std::span<const ColumnKind> kinds, ColumnValue* values) const override;
 
     void reset() override;
 

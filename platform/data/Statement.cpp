@@ -1,0 +1,28 @@
+#include "platform/data/Statement.h"
+
+namespace platform::data {
+
+void Statement::readColumns(int first, std::span<const ColumnKind> kinds, ColumnValue* values) const {
+    for (ColumnKind const kind : kinds) {
+        int const column = first++;
+        ColumnValue& value = *values++;
+        value = {};
+        if (isNull(column)) {
+            value.null = true;
+            continue;
+        }
+        switch (kind) {
+        case ColumnKind::Integer:
+            value.integer = integer(column);
+            break;
+        case ColumnKind::Real:
+            value.real = real(column);
+            break;
+        case ColumnKind::Text:
+            value.text = text(column);
+            break;
+        }
+    }
+}
+
+} // namespace platform::data
