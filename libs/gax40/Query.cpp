@@ -29,6 +29,14 @@ platform::Result<Query> Query::prepare(std::shared_ptr<platform::data::Connectio
     return Query(std::move(connection), std::move(statement.value()));
 }
 
+platform::Result<Query> Query::prepare(std::shared_ptr<platform::data::Connection> connection,
+                                       const platform::data::sql::StatementText& built) {
+    auto statement = connection->prepare(built.text);
+    if (!statement)
+        return statement.error();
+    return Query(std::move(connection), std::move(statement.value()));
+}
+
 Query::~Query() {
     if (m_statement)
         m_statement->reset();

@@ -3,6 +3,7 @@
 #include "platform/core/Result.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Statement.h"
+#include "platform/data/StatementText.h"
 
 #include <cstdint>
 #include <memory>
@@ -23,6 +24,10 @@ class Query {
 public:
     static platform::Result<Query> prepare(std::shared_ptr<platform::data::Connection> connection,
                                            std::string_view sql);
+    // A statement built for the connection's engine (StatementText.h), its placeholders already the
+    // engine's own.
+    static platform::Result<Query> prepare(std::shared_ptr<platform::data::Connection> connection,
+                                           const platform::data::sql::StatementText& statement);
 
     Query(Query&&) noexcept = default;
     Query& operator=(Query&&) noexcept = default;

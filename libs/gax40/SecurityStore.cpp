@@ -1,5 +1,6 @@
 #include "libs/gax40/SecurityStore.h"
 
+#include "libs/gax40/Fields.h"
 #include "libs/gax40/Password.h"
 #include "libs/gax40/PasswordStore.h"
 #include "libs/gax40/PasswordTable.h"
@@ -8,6 +9,7 @@
 #include "platform/core/FixedText.h"
 #include "platform/data/Database.h"
 #include "platform/data/Schema.h"
+#include "platform/data/StatementText.h"
 #include "platform/data/Transaction.h"
 
 namespace GAX40 {
@@ -15,8 +17,18 @@ namespace GAX40 {
 using platform::ErrorCategory;
 using platform::makeError;
 using platform::Result;
+namespace sql = platform::data::sql;
 
 namespace {
+
+// Each table's first key: the one its rows are named by.
+const platform::data::KeyDef& keyOf(const platform::data::TableDef& table) {
+    return table.key(0);
+}
+
+// What the reads of control rules take, in the order readRule reads them.
+const std::vector<std::size_t> ruleColumns{Fields::GAXSCC::CONTROL, Fields::GAXSCC::GRUPO,
+                                           Fields::GAXSCC::SCCNOEJEC, Fields::GAXSCC::SCCVER};
 
 // A name as stored: without the padding of the fixed texts, refused when empty or too long.
 // `what` names the field with its article: "el usuario".
@@ -56,12 +68,12 @@ std::string_view subjectCode(Subject subject) {
     return subject == Subject::User ? "U" : "G";
 }
 
-// Binds the columns that name one grant: ?1 application, ?2 procedure, ?3 kind of subject, ?4 subject.
+// Binds the key of one grant, in its order: application, procedure, kind of subject, subject.
 Query& bindGrant(Query& query, const ProcedureKey& key, Subject subject, std::string_view who) {
     return query.bind(1, key.application).bind(2, key.procedure).bind(3, subjectCode(subject)).bind(4, who);
 }
 
-// Binds the columns that name one control rule: ?1 application, ?2 procedure, ?3 control, ?4 group.
+// Binds the key of one control rule, in its order: application, procedure, control, group.
 Query& bindRule(Query& query, const ProcedureKey& key, std::string_view control, std::string_view group) {
     return query.bind(1, key.application).bind(2, key.procedure).bind(3, control).bind(4, group);
 }
@@ -101,16 +113,35 @@ Result<std::optional<Row>> readOne(Result<Query>& query, Make make) {
     return std::optional<Row>{std::move(made.value())};
 }
 
+// Runs a statement that names one row by its key: whether it answered a row.
+Result<bool> answersARow(Result<Query>& query) {
+    auto row = readOne(query, [](Query&) -> Result<bool> { return true; });
+    if (!row)
+        return row.error();
+    return row.value().has_value();
+}
+
 } // namespace
 
 SecurityStore::SecurityStore(platform::data::Database& database, PasswordCost cost)
     : m_database(database), m_cost(cost) {}
 
-Result<Query> SecurityStore::query(std::string_view sql) {
+Result<Query> SecurityStore::query(std::string_view text) {
     auto connected = m_database.connection();
     if (!connected)
         return connected.error();
-    return Query::prepare(std::move(connected.value()), sql);
+    return Query::prepare(std::move(connected.value()), text);
+}
+
+Result<Query> SecurityStore::query(const sql::StatementText& statement) {
+    auto connected = m_database.connection();
+    if (!connected)
+        return connected.error();
+    return Query::prepare(std::move(connected.value()), statement);
+}
+
+platform::data::Engine SecurityStore::engine() const {
+    return m_database.engine();
 }
 
 Result<void> SecurityStore::createTables() {
@@ -161,10 +192,11 @@ Result<void> SecurityStore::addUser(std::string_view user, std::string_view grou
     auto hashed = Password::hash(password, m_cost);
     if (!hashed)
         return hashed.error();
-    auto insert = query("INSERT INTO \"GAXUSU\" (\"NOMBRE\", \"GRUPO\", \"CLAVE\") VALUES (?1, ?2, '')");
+    auto insert = query(sql::insertRecord(Tables::GAXUSU, engine()));
     if (!insert)
         return insert.error();
-    auto ran = insert->bind(1, userName.value()).bind(2, groupName.value()).run();
+    // CLAVE stays blank: the hash is stored apart.
+    auto ran = insert->bind(1, userName.value()).bind(2, groupName.value()).bind(3, std::string_view()).run();
     if (!ran && ran.error().category == ErrorCategory::DuplicateKey)
         return makeError(ErrorCategory::DuplicateKey, "El usuario " + userName.value() + " ya existe.");
     if (!ran)
@@ -172,7 +204,7 @@ Result<void> SecurityStore::addUser(std::string_view user, std::string_view grou
     // The user exists only with a password: without one stored, the row goes again.
     auto stored = PasswordStore::of(m_database)->setHash(userName.value(), hashed.value());
     if (!stored) {
-        if (auto remove = query("DELETE FROM \"GAXUSU\" WHERE \"NOMBRE\" = ?1"))
+        if (auto remove = query(sql::deleteByKey(Tables::GAXUSU, keyOf(Tables::GAXUSU), engine())))
             (void)remove->bind(1, userName.value()).run();
     }
     return stored;
@@ -205,7 +237,8 @@ Result<std::optional<User>> SecurityStore::findUser(std::string_view user) {
     auto userName = name(user, userWidth, "el usuario");
     if (!userName)
         return std::optional<User>{};
-    auto select = query("SELECT \"NOMBRE\", \"GRUPO\" FROM \"GAXUSU\" WHERE \"NOMBRE\" = ?1");
+    auto select = query(sql::rowsByKey(Tables::GAXUSU, keyOf(Tables::GAXUSU), 1,
+                                       {Fields::GAXUSU::NOMBRE, Fields::GAXUSU::GRUPO}, engine()));
     if (select)
         select->bind(1, userName.value());
     return readOne(select, [](Query& row) -> Result<User> {
@@ -224,7 +257,8 @@ Result<std::optional<std::string>> SecurityStore::passwordHash(std::string_view 
 }
 
 Result<std::vector<User>> SecurityStore::users() {
-    auto select = query("SELECT \"NOMBRE\", \"GRUPO\" FROM \"GAXUSU\" ORDER BY \"NOMBRE\"");
+    auto select = query(sql::rowsByKey(Tables::GAXUSU, keyOf(Tables::GAXUSU), 0,
+                                       {Fields::GAXUSU::NOMBRE, Fields::GAXUSU::GRUPO}, engine()));
     if (!select)
         return select.error();
     return select->collect([](Query& row) -> Result<User> {
@@ -251,14 +285,7 @@ Result<void> SecurityStore::grant(std::string_view application, std::string_view
     auto subjectText = subjectName(subject, who);
     if (!subjectText)
         return subjectText.error();
-    auto upsert = query("INSERT INTO \"GAXDER\" (\"APLICACION\", \"PROCESO\", \"TIPO\", \"SUJETO\", "
-                        "\"PERMITIDO\", \"A_ADI\", "
-                        "\"A_MOD\", \"A_BOR\", \"A_VERONLY\") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9) "
-                        "ON CONFLICT (\"APLICACION\", \"PROCESO\", \"TIPO\", \"SUJETO\") DO UPDATE SET "
-                        "\"PERMITIDO\" = excluded.\"PERMITIDO\", \"A_ADI\" = excluded.\"A_ADI\", \"A_MOD\" = "
-                        "excluded.\"A_MOD\", "
-                        "\"A_BOR\" = excluded.\"A_BOR\", \"A_VERONLY\" = excluded.\"A_VERONLY\", "
-                        "\"row_version\" = \"GAXDER\".\"row_version\" + 1");
+    auto upsert = query(sql::upsertRecord(Tables::GAXDER, keyOf(Tables::GAXDER), engine()));
     if (!upsert)
         return upsert.error();
     // A refusal keeps no rights, so granting again later starts from what is given then.
@@ -279,32 +306,21 @@ Result<bool> SecurityStore::revoke(std::string_view application, std::string_vie
     auto subjectText = subjectName(subject, who);
     if (!subjectText)
         return subjectText.error();
-    auto existing = query("SELECT 1 FROM \"GAXDER\" WHERE \"APLICACION\" = ?1 AND \"PROCESO\" = ?2 AND "
-                          "\"TIPO\" = ?3 AND \"SUJETO\" = ?4");
-    if (existing)
-        bindGrant(*existing, *key, subject, subjectText.value());
-    auto found = readOne(existing, [](Query&) -> Result<bool> { return true; });
-    if (!found)
-        return found.error();
-    if (!found.value())
-        return false;
-    auto remove = query("DELETE FROM \"GAXDER\" WHERE \"APLICACION\" = ?1 AND \"PROCESO\" = ?2 AND "
-                        "\"TIPO\" = ?3 AND \"SUJETO\" = ?4");
-    if (!remove)
-        return remove.error();
-    auto ran = bindGrant(*remove, *key, subject, subjectText.value()).run();
-    if (!ran)
-        return ran.error();
-    return true;
+    auto remove = query(sql::deleteByKey(Tables::GAXDER, keyOf(Tables::GAXDER), engine()));
+    if (remove)
+        bindGrant(*remove, *key, subject, subjectText.value());
+    return answersARow(remove);
 }
 
 Result<std::vector<Grant>> SecurityStore::grants(std::string_view application, std::string_view procedure) {
     auto key = procedureKey(application, procedure);
     if (!key)
         return key.error();
-    auto select = query("SELECT \"TIPO\", \"SUJETO\", \"PERMITIDO\", \"A_ADI\", \"A_MOD\", \"A_BOR\", "
-                        "\"A_VERONLY\" FROM \"GAXDER\" WHERE \"APLICACION\" = ?1 AND \"PROCESO\" = ?2 "
-                        "ORDER BY \"TIPO\", \"SUJETO\"");
+    namespace der = Fields::GAXDER;
+    auto select = query(sql::rowsByKey(
+        Tables::GAXDER, keyOf(Tables::GAXDER), 2,
+        {der::TIPO, der::SUJETO, der::PERMITIDO, der::A_ADI, der::A_MOD, der::A_BOR, der::A_VERONLY},
+        engine()));
     if (!select)
         return select.error();
     select->bind(1, key->application).bind(2, key->procedure);
@@ -351,7 +367,8 @@ Result<std::string> SecurityStore::controlFlag(std::string_view application, std
     auto key = procedureKey(application, procedure);
     if (!key)
         return std::string();
-    auto select = query("SELECT \"SPR\" FROM \"GAXSPR\" WHERE \"APLICACION\" = ?1 AND \"PROCESO\" = ?2");
+    auto select =
+        query(sql::rowsByKey(Tables::GAXSPR, keyOf(Tables::GAXSPR), 2, {Fields::GAXSPR::SPR}, engine()));
     if (select)
         select->bind(1, key->application).bind(2, key->procedure);
     auto flag = readOne(select, [](Query& row) { return row.text(0); });
@@ -365,9 +382,7 @@ Result<void> SecurityStore::setControlFlag(std::string_view application, std::st
     auto key = procedureKey(application, procedure);
     if (!key)
         return key.error();
-    auto upsert = query("INSERT INTO \"GAXSPR\" (\"APLICACION\", \"PROCESO\", \"SPR\") VALUES (?1, ?2, ?3) "
-                        "ON CONFLICT (\"APLICACION\", \"PROCESO\") DO UPDATE SET \"SPR\" = excluded.\"SPR\", "
-                        "\"row_version\" = \"GAXSPR\".\"row_version\" + 1");
+    auto upsert = query(sql::upsertRecord(Tables::GAXSPR, keyOf(Tables::GAXSPR), engine()));
     if (!upsert)
         return upsert.error();
     return upsert->bind(1, key->application)
@@ -385,8 +400,7 @@ Result<std::optional<ControlRule>> SecurityStore::controlRule(std::string_view a
     auto groupName = name(group, groupWidth, "el grupo");
     if (!key || !controlName || !groupName)
         return std::optional<ControlRule>{};
-    auto select = query("SELECT \"CONTROL\", \"GRUPO\", \"SCCNOEJEC\", \"SCCVER\" FROM \"GAXSCC\" WHERE "
-                        "\"APLICACION\" = ?1 AND \"PROCESO\" = ?2 AND \"CONTROL\" = ?3 AND \"GRUPO\" = ?4");
+    auto select = query(sql::rowsByKey(Tables::GAXSCC, keyOf(Tables::GAXSCC), 4, ruleColumns, engine()));
     if (select)
         bindRule(*select, *key, controlName.value(), groupName.value());
     return readOne(select, readRule);
@@ -420,12 +434,7 @@ Result<void> SecurityStore::setControlRule(std::string_view application, std::st
     // The flag first: see saveControlRules.
     if (auto flagged = setControlFlag(key->application, key->procedure, '1'); !flagged)
         return flagged;
-    auto upsert = query("INSERT INTO \"GAXSCC\" (\"APLICACION\", \"PROCESO\", \"CONTROL\", \"GRUPO\", "
-                        "\"SCCNOEJEC\", \"SCCVER\") "
-                        "VALUES (?1, ?2, ?3, ?4, ?5, ?6) ON CONFLICT (\"APLICACION\", \"PROCESO\", "
-                        "\"CONTROL\", \"GRUPO\") DO UPDATE "
-                        "SET \"SCCNOEJEC\" = excluded.\"SCCNOEJEC\", \"SCCVER\" = excluded.\"SCCVER\", "
-                        "\"row_version\" = \"GAXSCC\".\"row_version\" + 1");
+    auto upsert = query(sql::upsertRecord(Tables::GAXSCC, keyOf(Tables::GAXSCC), engine()));
     if (!upsert)
         return upsert.error();
     auto ran = bindRule(*upsert, *key, controlName.value(), groupName.value())
@@ -465,20 +474,15 @@ Result<void> SecurityStore::saveControlRules(std::string_view application, std::
 
 Result<bool> SecurityStore::removeControlRule(std::string_view application, std::string_view procedure,
                                               std::string_view control, std::string_view group) {
-    auto existing = controlRule(application, procedure, control, group);
-    if (!existing)
-        return existing.error();
-    if (!existing.value())
-        return false;
-    auto remove = query("DELETE FROM \"GAXSCC\" WHERE \"APLICACION\" = ?1 AND \"PROCESO\" = ?2 AND "
-                        "\"CONTROL\" = ?3 AND \"GRUPO\" = ?4");
-    if (!remove)
-        return remove.error();
     auto key = procedureKey(application, procedure);
-    auto ran = bindRule(*remove, *key, existing.value()->control, existing.value()->group).run();
-    if (!ran)
-        return ran.error();
-    return true;
+    auto controlName = name(control, controlWidth, "el control");
+    auto groupName = name(group, groupWidth, "el grupo");
+    if (!key || !controlName || !groupName)
+        return false; // no rule is stored under such names
+    auto remove = query(sql::deleteByKey(Tables::GAXSCC, keyOf(Tables::GAXSCC), engine()));
+    if (remove)
+        bindRule(*remove, *key, controlName.value(), groupName.value());
+    return answersARow(remove);
 }
 
 Result<std::vector<ControlRule>> SecurityStore::controlRules(std::string_view application,
@@ -486,8 +490,7 @@ Result<std::vector<ControlRule>> SecurityStore::controlRules(std::string_view ap
     auto key = procedureKey(application, procedure);
     if (!key)
         return key.error();
-    auto select = query("SELECT \"CONTROL\", \"GRUPO\", \"SCCNOEJEC\", \"SCCVER\" FROM \"GAXSCC\" WHERE "
-                        "\"APLICACION\" = ?1 AND \"PROCESO\" = ?2 ORDER BY \"CONTROL\", \"GRUPO\"");
+    auto select = query(sql::rowsByKey(Tables::GAXSCC, keyOf(Tables::GAXSCC), 2, ruleColumns, engine()));
     if (!select)
         return select.error();
     select->bind(1, key->application).bind(2, key->procedure);
@@ -500,8 +503,8 @@ Result<std::optional<std::string>> SecurityStore::sheet(std::string_view applica
     auto moduleName = name(module, moduleWidth, "el módulo");
     if (!key || !moduleName)
         return std::optional<std::string>{};
-    auto select = query("SELECT \"TEXTO\" FROM \"GAXFIC\" WHERE \"APLICACION\" = ?1 AND \"MODULO\" = ?2 AND "
-                        "\"PROCESO\" = ?3");
+    auto select =
+        query(sql::rowsByKey(Tables::GAXFIC, keyOf(Tables::GAXFIC), 3, {Fields::GAXFIC::TEXTO}, engine()));
     if (select)
         select->bind(1, key->application).bind(2, moduleName.value()).bind(3, key->procedure);
     return readOne(select, [](Query& row) { return row.text(0); });
@@ -518,10 +521,7 @@ Result<void> SecurityStore::setSheet(std::string_view application, std::string_v
     if (text.size() > sheetWidth)
         return makeError(ErrorCategory::InvalidValue,
                          "La ficha técnica no puede pasar de " + std::to_string(sheetWidth) + " caracteres.");
-    auto upsert = query(
-        "INSERT INTO \"GAXFIC\" (\"APLICACION\", \"MODULO\", \"PROCESO\", \"TEXTO\") VALUES (?1, ?2, ?3, ?4) "
-        "ON CONFLICT (\"APLICACION\", \"MODULO\", \"PROCESO\") DO UPDATE SET \"TEXTO\" = excluded.\"TEXTO\", "
-        "\"row_version\" = \"GAXFIC\".\"row_version\" + 1");
+    auto upsert = query(sql::upsertRecord(Tables::GAXFIC, keyOf(Tables::GAXFIC), engine()));
     if (!upsert)
         return upsert.error();
     return upsert->bind(1, key->application)

@@ -17,6 +17,10 @@
 namespace platform::data {
 class Connection;
 class Database;
+enum class Engine;
+namespace sql {
+struct StatementText;
+}
 } // namespace platform::data
 
 namespace GAX40 {
@@ -112,8 +116,11 @@ public:
     static constexpr std::size_t sheetWidth = 8000;
 
 private:
-    // Prepares a statement on the calling thread's connection.
-    platform::Result<Query> query(std::string_view sql);
+    // Prepares a statement on the calling thread's connection: SQL written with ?1, ?2, ..., or one
+    // built for the database's engine.
+    platform::Result<Query> query(std::string_view text);
+    platform::Result<Query> query(const platform::data::sql::StatementText& statement);
+    platform::data::Engine engine() const;
     static platform::Result<ControlRule> readRule(Query& row);
 
     platform::data::Database& m_database;

@@ -59,6 +59,25 @@ std::vector<const FieldDef*> keyFields(const TableDef& table, const KeyDef& key)
     return fields;
 }
 
+// `"a" = ?n AND "b" = ?m` over the first `count` of `fields`, each a key component's value.
+std::string keyEquals(StatementText& statement, Engine engine, const std::vector<const FieldDef*>& fields,
+                      std::size_t count) {
+    return joined(count, " AND ", [&](std::size_t i) {
+        return quote(fields[i]->name) + " = " + next(statement, engine, {Kind::KeyValue, i});
+    });
+}
+
+// `INSERT INTO "T" ("a", "b") VALUES (?1, ?2)`, every field of the record.
+std::string insertFields(StatementText& statement, const TableDef& table, Engine engine) {
+    std::size_t const count = table.fields.size();
+    std::string const columns =
+        joined(count, ", ", [&](std::size_t i) { return quote(table.fields[i].name); });
+    std::string const values = joined(count, ", ", [&](std::size_t i) {
+        return next(statement, engine, {Kind::Field, i});
+    });
+    return "INSERT INTO " + quote(table.prefix) + " (" + columns + ") VALUES (" + values + ")";
+}
+
 // Whether a join compares the joined field with a primary field narrower than it: the primary keeps
 // the joined text cut to its own width (a 16-character machine number kept as 12 in its links).
 bool keepsCutText(const FieldDef& joined, const FieldDef& kept) {
@@ -264,14 +283,7 @@ std::string recordColumns(const TableDef& table, std::string_view alias) {
 
 StatementText insertRecord(const TableDef& table, Engine engine) {
     StatementText statement;
-    std::size_t const count = table.fields.size();
-    std::string const columns =
-        joined(count, ", ", [&](std::size_t i) { return quote(table.fields[i].name); });
-    std::string const values = joined(count, ", ", [&](std::size_t i) {
-        return next(statement, engine, {Kind::Field, i});
-    });
-    statement.text = "INSERT INTO " + quote(table.prefix) + " (" + columns + ") VALUES (" + values +
-                     ") RETURNING " + quote(rowIdColumn);
+    statement.text = insertFields(statement, table, engine) + " RETURNING " + quote(rowIdColumn);
     return statement;
 }
 
@@ -310,11 +322,54 @@ StatementText storedRecord(const TableDef& table, Engine engine) {
 StatementText recordByKey(const TableDef& table, const KeyDef& key, Engine engine) {
     StatementText statement;
     std::vector<const FieldDef*> const fields = keyFields(table, key);
-    std::string const equal = joined(fields.size(), " AND ", [&](std::size_t i) {
-        return quote(fields[i]->name) + " = " + next(statement, engine, {Kind::KeyValue, i});
-    });
+    std::string const equal = keyEquals(statement, engine, fields, fields.size());
     statement.text = "SELECT " + recordColumns(table, {}) + " FROM " + quote(table.prefix) + " WHERE " +
                      equal + orderBy(fields, needsRowId(key), {}, "") + " LIMIT 1";
+    return statement;
+}
+
+StatementText rowsByKey(const TableDef& table, const KeyDef& key, std::size_t components,
+                        const std::vector<std::size_t>& columns, Engine engine) {
+    StatementText statement;
+    std::vector<const FieldDef*> fields = keyFields(table, key);
+    std::size_t const equal = std::min(components, fields.size());
+    std::string text = "SELECT " + joined(columns.size(), ", ",
+                                          [&](std::size_t i) { return quote(table.field(columns[i]).name); });
+    text += " FROM " + quote(table.prefix);
+    if (equal > 0)
+        text += " WHERE " + keyEquals(statement, engine, fields, equal);
+    // The components held equal order nothing.
+    fields.erase(fields.begin(), fields.begin() + static_cast<std::ptrdiff_t>(equal));
+    if (!fields.empty() || needsRowId(key))
+        text += orderBy(fields, needsRowId(key), {}, "");
+    statement.text = std::move(text);
+    return statement;
+}
+
+StatementText upsertRecord(const TableDef& table, const KeyDef& key, Engine engine) {
+    StatementText statement;
+    std::string const name = quote(table.prefix);
+    std::string const version = quote(rowVersionColumn);
+    std::vector<const FieldDef*> const keyed = keyFields(table, key);
+    std::string text = " ON CONFLICT (" +
+                       joined(keyed.size(), ", ", [&](std::size_t i) { return quote(keyed[i]->name); }) +
+                       ") DO UPDATE SET ";
+    for (std::size_t i = 0; i < table.fields.size(); ++i) {
+        if (std::find(key.components.begin(), key.components.end(), i) != key.components.end())
+            continue;
+        std::string const field = quote(table.fields[i].name);
+        text += field + " = excluded." + field + ", ";
+    }
+    statement.text =
+        insertFields(statement, table, engine) + text + version + " = " + name + "." + version + " + 1";
+    return statement;
+}
+
+StatementText deleteByKey(const TableDef& table, const KeyDef& key, Engine engine) {
+    StatementText statement;
+    std::vector<const FieldDef*> const fields = keyFields(table, key);
+    statement.text = "DELETE FROM " + quote(table.prefix) + " WHERE " +
+                     keyEquals(statement, engine, fields, fields.size()) + " RETURNING " + quote(rowIdColumn);
     return statement;
 }
 

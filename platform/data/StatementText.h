@@ -9,10 +9,11 @@
 #include <string>
 #include <vector>
 
-// The text of every statement the FileManager and the ViewManager prepare, built in one place from
-// the dictionary (never from input). Building is pure: the same shape and engine give the same text,
-// so the text is tested as text. Each statement comes with the order of its parameters; the
-// managers bind in that order and only prepare, bind and step.
+// The text of the statements prepared over the dictionary's tables (by the FileManager, the
+// ViewManager and the callers that name rows by key), built in one place from the dictionary (never
+// from input). Building is pure: the same shape and engine give the same text, so the text is
+// tested as text. Each statement comes with the order of its parameters; the managers bind in that
+// order and only prepare, bind and step.
 namespace platform::data::sql {
 
 // What a statement's parameter takes.
@@ -56,6 +57,21 @@ StatementText deleteRecord(const TableDef& table, Engine engine); // checked aga
 StatementText rowVersion(const TableDef& table, Engine engine);   // the stored version of a row
 StatementText storedRecord(const TableDef& table, Engine engine); // the row as it was read, if unchanged
 StatementText recordByKey(const TableDef& table, const KeyDef& key, Engine engine); // first in key order
+
+// The statements of callers that name a table's rows by the values of a key rather than read them
+// into a record buffer. Their parameters take the key's components in order (KeyValue 0, 1, ...) or
+// every field in order (Field 0, 1, ...).
+//
+// Fields `columns` of the rows whose first `components` key components equal the parameters, in
+// the order of the key's other components (and the row id, unless the key is unique).
+StatementText rowsByKey(const TableDef& table, const KeyDef& key, std::size_t components,
+                        const std::vector<std::size_t>& columns, Engine engine);
+// Inserts a record, every field; where a row has the record's values of the unique key already,
+// writes the record's other fields over that row's instead and counts a new version of it.
+StatementText upsertRecord(const TableDef& table, const KeyDef& key, Engine engine);
+// Deletes the row whose components of the unique key equal the parameters; returns its row id, so
+// a row read back tells that there was one.
+StatementText deleteByKey(const TableDef& table, const KeyDef& key, Engine engine);
 
 // Whether the parent row has children through the relation. For a change, only children the change
 // would leave behind: those of a parent whose linking fields move away from their stored values.

@@ -59,6 +59,10 @@ TEST_P(ControlRules, RulesAreReplacedListedAndRemoved) {
     ASSERT_TRUE(removed.ok());
     EXPECT_TRUE(removed.value());
     EXPECT_EQ(GAX40::LEERSCC("ZEMO", "qel020", "?Insert:3", "VEN"), "  ");
+    auto again = store->removeControlRule("ZEMO", "qel020", "?Insert:3 ", "VEN");
+    ASSERT_TRUE(again.ok());
+    EXPECT_FALSE(again.value()) << "no rule was left to remove";
+    EXPECT_EQ(GAX40::LEERSCC("ZEMO", "qel020", "?Delete:3", "ADM"), "2 ") << "another rule stays";
 
     ASSERT_TRUE(store->setControlFlag("ZEMO", "qel020", '0').ok());
     EXPECT_EQ(GAX40::LEERSPR("ZEMO", "qel020"), "0");

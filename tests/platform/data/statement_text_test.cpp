@@ -230,3 +230,39 @@ TEST(StatementTextTest, BoundsFollowTheRangesAndACountNumbersItsOwnValues) {
          limits},
     });
 }
+
+TEST(StatementTextTest, StatementsByKeyNameRowsByTheValuesOfTheirKey) {
+    std::vector<Parameter> const everyField{
+        {Kind::Field, 0}, {Kind::Field, 1}, {Kind::Field, 2}, {Kind::Field, 3}};
+    std::vector<Parameter> const wholeKey{{Kind::KeyValue, 0}, {Kind::KeyValue, 1}};
+    const KeyDef& codeLine = CHI.key(ChiByCodeLine);
+    expectCases({
+        {"rows of a leading component, by the others",
+         sql::rowsByKey(CHI, codeLine, 1, {ChiLine, ChiTexto}, Engine::Sqlite),
+         "SELECT \"LINE\", \"TEXTO\" FROM \"CHI\" WHERE \"CODE\" = ?1 ORDER BY \"LINE\"",
+         {{Kind::KeyValue, 0}}},
+        {"the row of a whole unique key needs no order",
+         sql::rowsByKey(CHI, codeLine, 2, {ChiTexto}, Engine::Postgres),
+         "SELECT \"TEXTO\" FROM \"CHI\" WHERE \"CODE\" = $1 AND \"LINE\" = $2", wholeKey},
+        {"rows of a key that is not unique, by row id",
+         sql::rowsByKey(PAR, PAR.key(ParByName), 1, {ParCode}, Engine::Sqlite),
+         "SELECT \"CODE\" FROM \"PAR\" WHERE \"NAME\" = ?1 ORDER BY \"row_id\"",
+         {{Kind::KeyValue, 0}}},
+        {"every row, in key order",
+         sql::rowsByKey(CHI, codeLine, 0, {ChiCode}, Engine::Postgres),
+         "SELECT \"CODE\" FROM \"CHI\" ORDER BY \"CODE\", \"LINE\"",
+         {}},
+        {"upsert over a key of two components", sql::upsertRecord(CHI, codeLine, Engine::Postgres),
+         "INSERT INTO \"CHI\" (\"CODE\", \"LINE\", \"TEXTO\", \"REF\") VALUES ($1, $2, $3, $4) ON CONFLICT "
+         "(\"CODE\", \"LINE\") DO UPDATE SET \"TEXTO\" = excluded.\"TEXTO\", \"REF\" = excluded.\"REF\", "
+         "\"row_version\" = \"CHI\".\"row_version\" + 1",
+         everyField},
+        {"upsert over a key of one component",
+         sql::upsertRecord(REF, REF.key(0), Engine::Sqlite),
+         "INSERT INTO \"REF\" (\"REF\", \"LABEL\") VALUES (?1, ?2) ON CONFLICT (\"REF\") DO UPDATE SET "
+         "\"LABEL\" = excluded.\"LABEL\", \"row_version\" = \"REF\".\"row_version\" + 1",
+         {{Kind::Field, 0}, {Kind::Field, 1}}},
+        {"delete by a whole key", sql::deleteByKey(CHI, codeLine, Engine::Sqlite),
+         "DELETE FROM \"CHI\" WHERE \"CODE\" = ?1 AND \"LINE\" = ?2 RETURNING \"row_id\"", wholeKey},
+    });
+}
