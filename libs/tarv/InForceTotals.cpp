@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -146,100 +147,86 @@ private:
     std::unique_ptr<Statement> m_add;
 };
 
-// A policy written: it leaves the totals of its old company and days, with the links it had, and
-// joins those of its new ones. The links (PMQ) do not change in a write of POL.
-class PolicyWriter final : public platform::data::DerivedData::Writer {
-public:
-    PolicyWriter(TotalsWriter totals, std::unique_ptr<Statement> links)
-        : m_totals(std::move(totals)), m_links(std::move(links)) {}
+// A policy counts once in its company's totals on the days it is in force, with the machines and
+// value its links (read by `links`) add. The links do not change in a write of POL.
+bool movesTotals(const POLRecord& was, const POLRecord& is) {
+    return std::memcmp(was.NRO_POLIZA, is.NRO_POLIZA, sizeof was.NRO_POLIZA) != 0 ||
+           std::memcmp(&was.F_INICIO, &is.F_INICIO, sizeof was.F_INICIO) != 0 ||
+           std::memcmp(&was.F_VENCE, &is.F_VENCE, sizeof was.F_VENCE) != 0 ||
+           std::memcmp(was.CIA_SEGUROS, is.CIA_SEGUROS, sizeof was.CIA_SEGUROS) != 0;
+}
 
-    Result<void> written(const void* before, const void* after) override {
-        auto const* was = static_cast<const POLRecord*>(before);
-        auto const* is = static_cast<const POLRecord*>(after);
-        if (was && is && std::memcmp(was->NRO_POLIZA, is->NRO_POLIZA, sizeof was->NRO_POLIZA) == 0 &&
-            std::memcmp(&was->F_INICIO, &is->F_INICIO, sizeof was->F_INICIO) == 0 &&
-            std::memcmp(&was->F_VENCE, &is->F_VENCE, sizeof was->F_VENCE) == 0 &&
-            std::memcmp(was->CIA_SEGUROS, is->CIA_SEGUROS, sizeof was->CIA_SEGUROS) == 0)
-            return {};
-        std::vector<Contribution> moves;
-        for (auto [record, sign] : {std::pair{was, -1}, std::pair{is, 1}}) {
-            if (!record)
-                continue;
-            auto contribution = of(*record);
-            if (!contribution)
-                return contribution.error();
-            moves.push_back(sign < 0 ? contribution.value().negated() : contribution.value());
-        }
-        return m_totals.apply(std::move(moves));
-    }
-
-private:
-    Result<Contribution> of(const POLRecord& policy) {
-        m_links->bindText(1, policyNumber(policy));
-        auto row = m_links->step();
-        if (!row)
-            return row.error();
-        Contribution c{textAt(&policy, offsetof(POLRecord, CIA_SEGUROS), sizeof policy.CIA_SEGUROS),
-                       storedDateAt(&policy, offsetof(POLRecord, F_INICIO)),
-                       storedDateAt(&policy, offsetof(POLRecord, F_VENCE)),
-                       1,
-                       row.value() ? m_links->integer(0) : 0,
-                       row.value() ? m_links->real(1) : 0};
-        m_links->reset();
-        return c;
-    }
-
-    TotalsWriter m_totals;
-    std::unique_ptr<Statement> m_links;
-};
+Result<std::optional<Contribution>> contributionOf(Statement& links, const POLRecord& policy) {
+    links.bindText(1, policyNumber(policy));
+    auto row = links.step();
+    if (!row)
+        return row.error();
+    Contribution c{textAt(&policy, offsetof(POLRecord, CIA_SEGUROS), sizeof policy.CIA_SEGUROS),
+                   storedDateAt(&policy, offsetof(POLRecord, F_INICIO)),
+                   storedDateAt(&policy, offsetof(POLRecord, F_VENCE)),
+                   1,
+                   row.value() ? links.integer(0) : 0,
+                   row.value() ? links.real(1) : 0};
+    links.reset();
+    return std::optional<Contribution>{std::move(c)};
+}
 
 // The link's value, which sits unaligned in the packed record.
-double linkValue(const PMQRecord* record) {
+double linkValue(const PMQRecord& record) {
     double value = 0;
-    std::memcpy(&value, reinterpret_cast<const unsigned char*>(record) + offsetof(PMQRecord, VALOR),
+    std::memcpy(&value, reinterpret_cast<const unsigned char*>(&record) + offsetof(PMQRecord, VALOR),
                 sizeof value);
     return value;
 }
 
-// A link written: its machine and value leave the totals of its old policy's company and days and
-// join those of its new policy's. A link to a policy that is not on file counts nowhere.
-class LinkWriter final : public platform::data::DerivedData::Writer {
+// A link counts its machine and value in the totals of its policy (read by `policy`) on the days the
+// policy is in force. A link to a policy that is not on file counts nowhere.
+bool movesTotals(const PMQRecord& was, const PMQRecord& is) {
+    return std::memcmp(was.NRO_POLIZA, is.NRO_POLIZA, sizeof was.NRO_POLIZA) != 0 ||
+           linkValue(was) != linkValue(is);
+}
+
+Result<std::optional<Contribution>> contributionOf(Statement& policy, const PMQRecord& link) {
+    policy.bindText(1, textAt(&link, offsetof(PMQRecord, NRO_POLIZA), sizeof link.NRO_POLIZA));
+    auto row = policy.step();
+    if (!row)
+        return row.error();
+    if (!row.value())
+        return std::optional<Contribution>{};
+    Contribution c{std::string(policy.text(2)), policy.integer(0), policy.integer(1), 0, 1, linkValue(link)};
+    policy.reset();
+    return std::optional<Contribution>{std::move(c)};
+}
+
+// A record of POL or PMQ written: the record as it was leaves the totals it counted in, and the
+// record as it is joins those it counts in, in one apply (so in company order). `read` is the
+// statement its contribution reads (contributionOf).
+template <typename Record> class ContributionWriter final : public platform::data::DerivedData::Writer {
 public:
-    LinkWriter(TotalsWriter totals, std::unique_ptr<Statement> policy)
-        : m_totals(std::move(totals)), m_policy(std::move(policy)) {}
+    ContributionWriter(TotalsWriter totals, std::unique_ptr<Statement> read)
+        : m_totals(std::move(totals)), m_read(std::move(read)) {}
 
     Result<void> written(const void* before, const void* after) override {
-        auto const* was = static_cast<const PMQRecord*>(before);
-        auto const* is = static_cast<const PMQRecord*>(after);
-        if (was && is && std::memcmp(was->NRO_POLIZA, is->NRO_POLIZA, sizeof was->NRO_POLIZA) == 0 &&
-            linkValue(was) == linkValue(is))
+        auto const* was = static_cast<const Record*>(before);
+        auto const* is = static_cast<const Record*>(after);
+        if (was && is && !movesTotals(*was, *is))
             return {};
         std::vector<Contribution> moves;
-        for (auto [record, sign] : {std::pair{was, -1}, std::pair{is, 1}}) {
+        for (auto [record, leaves] : {std::pair{was, true}, std::pair{is, false}}) {
             if (!record)
                 continue;
-            double const value = linkValue(record);
-            m_policy->bindText(1, textAt(record, offsetof(PMQRecord, NRO_POLIZA), sizeof record->NRO_POLIZA));
-            auto row = m_policy->step();
-            if (!row)
-                return row.error();
-            if (!row.value())
-                continue;
-            Contribution c{std::string(m_policy->text(2)),
-                           m_policy->integer(0),
-                           m_policy->integer(1),
-                           0,
-                           sign,
-                           sign * value};
-            m_policy->reset();
-            moves.push_back(std::move(c));
+            auto contribution = contributionOf(*m_read, *record);
+            if (!contribution)
+                return contribution.error();
+            if (contribution.value())
+                moves.push_back(leaves ? contribution.value()->negated() : *contribution.value());
         }
         return m_totals.apply(std::move(moves));
     }
 
 private:
     TotalsWriter m_totals;
-    std::unique_ptr<Statement> m_policy;
+    std::unique_ptr<Statement> m_read;
 };
 
 class InForceTotals final : public platform::data::DerivedData {
@@ -257,16 +244,16 @@ public:
                 db.placeholder(1));
             if (!links)
                 return links.error();
-            return std::unique_ptr<Writer>(
-                std::make_unique<PolicyWriter>(std::move(totals.value()), std::move(links.value())));
+            return std::unique_ptr<Writer>(std::make_unique<ContributionWriter<POLRecord>>(
+                std::move(totals.value()), std::move(links.value())));
         }
         auto policy = db.prepare(
             "SELECT \"F_INICIO\", \"F_VENCE\", \"CIA_SEGUROS\" FROM \"POL\" WHERE \"NRO_POLIZA\" = " +
             db.placeholder(1));
         if (!policy)
             return policy.error();
-        return std::unique_ptr<Writer>(
-            std::make_unique<LinkWriter>(std::move(totals.value()), std::move(policy.value())));
+        return std::unique_ptr<Writer>(std::make_unique<ContributionWriter<PMQRecord>>(
+            std::move(totals.value()), std::move(policy.value())));
     }
 
     Result<void> rebuild(Connection& db) const override {
