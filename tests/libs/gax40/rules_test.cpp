@@ -2,13 +2,10 @@
 #include "libs/gax40/GAX40.h"
 #include "libs/gax40/Tables.h"
 #include "platform/data/Database.h"
+#include "tests/support/Lockstep.h"
 
 #include <algorithm>
-#include <atomic>
-#include <barrier>
 #include <chrono>
-#include <mutex>
-#include <thread>
 #include <tuple>
 
 namespace {
@@ -112,53 +109,26 @@ TEST_P(ControlRules, TwoAdministratorsSavingOneProceduresRulesAtOnceBothSave) {
     }
     const std::vector<std::string> controls{"?OK", "?Cancel", "?POL:NRO_POLIZA", "?POL:CIA_SEGUROS"};
 
-    constexpr int maxRounds = 100;
-    auto const deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    std::mutex failuresMutex;
-    std::vector<std::string> failures;
-    std::atomic<bool> failed{false};
-    int rounds = 0;
-    bool stop = false;
-    // Both start each round together; the round after the last one, the first failure or the
-    // deadline is the one neither starts.
-    std::barrier sync(2, [&]() noexcept {
-        stop = failed || rounds == maxRounds || std::chrono::steady_clock::now() > deadline;
-        if (!stop)
-            ++rounds;
-    });
-    auto run = [&](int admin) {
-        GAX40::SecurityStore& mine = *stores[static_cast<std::size_t>(admin)];
-        for (int round = 0;; ++round) {
-            sync.arrive_and_wait();
-            if (stop)
-                return;
-            // Both save the same rules, in opposite orders: even rounds set every control, odd
-            // rounds clear all but the last.
-            std::vector<ControlRule> rules;
-            for (std::size_t i = 0; i < controls.size(); ++i) {
-                std::size_t const at = admin == 0 ? i : controls.size() - 1 - i;
-                bool const cleared = round % 2 == 1 && at + 1 < controls.size();
-                rules.push_back({controls[at], "VEN", cleared ? ' ' : '1', cleared ? ' ' : 'd'});
-            }
-            platform::Result<void> saved;
-            if (admin == 1)
-                saved = mine.setControlRule("ZEMO", "qel030", {controls[0], "ADM", '2', ' '});
-            if (saved)
-                saved = mine.saveControlRules("ZEMO", "qel030", rules);
-            if (!saved) {
-                std::lock_guard lock(failuresMutex);
-                failures.push_back("administrator " + std::to_string(admin) + ", round " +
-                                   std::to_string(round) + ": " + saved.error().text);
-                failed = true;
-            }
+    auto const run = test_support::runInLockstep(2, 100, std::chrono::seconds(20), [&](int admin, int round) {
+        // Both save the same rules, in opposite orders: even rounds set every control, odd rounds
+        // clear all but the last.
+        std::vector<ControlRule> rules;
+        for (std::size_t i = 0; i < controls.size(); ++i) {
+            std::size_t const at = admin == 0 ? i : controls.size() - 1 - i;
+            bool const cleared = round % 2 == 1 && at + 1 < controls.size();
+            rules.push_back({controls[at], "VEN", cleared ? ' ' : '1', cleared ? ' ' : 'd'});
         }
-    };
-    std::thread first(run, 0);
-    std::thread second(run, 1);
-    first.join();
-    second.join();
+        GAX40::SecurityStore& mine = *stores[static_cast<std::size_t>(admin)];
+        platform::Result<void> saved;
+        if (admin == 1)
+            saved = mine.setControlRule("ZEMO", "qel030", {controls[0], "ADM", '2', ' '});
+        if (saved)
+            saved = mine.saveControlRules("ZEMO", "qel030", rules);
+        return saved ? std::string() : saved.error().text;
+    });
+    int const rounds = run.steps;
 
-    EXPECT_EQ(failures, std::vector<std::string>{});
+    EXPECT_EQ(run.failures, std::vector<std::string>{});
     ASSERT_GT(rounds, 0);
     // Both saves of the last round wrote the same rules; only the last control stays set after an
     // odd round.

@@ -16,15 +16,13 @@
 #include "platform/data/Schema.h"
 #include "platform/data/Statement.h"
 #include "platform/data/Transaction.h"
+#include "tests/support/Lockstep.h"
 
-#include <atomic>
-#include <barrier>
 #include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
-#include <mutex>
 #include <string>
-#include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -412,60 +410,32 @@ TEST_P(InForceTotals, UsersMovingBetweenTwoCompaniesInOppositeDirectionsAllSave)
         ASSERT_EQ(users.back()->openError(), "");
     }
 
-    constexpr int maxRounds = 200;
     constexpr int stepsPerRound = 3;
-    auto const deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    std::mutex failuresMutex;
-    std::vector<std::string> failures;
-    std::atomic<bool> failed{false};
-    int phases = 0;
-    bool stop = false;
-    // Both users start each step together; the step after the last one, the first failure or the
-    // deadline is the one neither starts.
-    std::barrier sync(2, [&]() noexcept {
-        stop = failed || phases == maxRounds * stepsPerRound || std::chrono::steady_clock::now() > deadline;
-        ++phases;
-    });
-    auto run = [&](int user) {
-        OtherUser& me = *users[static_cast<std::size_t>(user)];
-        std::string const machine = "M" + std::to_string(user);
-        std::string const policy = "Q" + std::to_string(user);
-        bool linkOnA = user == 0;
-        bool policyInC1 = user == 0;
-        for (int phase = 0;; ++phase) {
-            sync.arrive_and_wait();
-            if (stop)
-                return;
-            int const round = phase / stepsPerRound;
-            std::string error;
-            switch (phase % stepsPerRound) {
-            case 0:
-                error = me.moveLink(machine, linkOnA ? "PA" : "PB", linkOnA ? "PB" : "PA");
-                linkOnA = !linkOnA;
-                break;
-            case 1:
-                error = me.movePolicy(policy, policyInC1 ? "89C2" : "89C1");
-                policyInC1 = !policyInC1;
-                break;
+    bool linkOnA[] = {true, false};
+    bool policyInC1[] = {true, false};
+    auto const run = test_support::runInLockstep(
+        2, 200 * stepsPerRound, std::chrono::seconds(20), [&](int user, int step) -> std::string {
+            OtherUser& me = *users[static_cast<std::size_t>(user)];
+            std::string const machine = "M" + std::to_string(user);
+            std::string const policy = "Q" + std::to_string(user);
+            int const round = step / stepsPerRound;
+            switch (step % stepsPerRound) {
+            case 0: {
+                bool const onA = std::exchange(linkOnA[user], !linkOnA[user]);
+                return me.moveLink(machine, onA ? "PA" : "PB", onA ? "PB" : "PA");
+            }
+            case 1: {
+                bool const inC1 = std::exchange(policyInC1[user], !policyInC1[user]);
+                return me.movePolicy(policy, inC1 ? "89C2" : "89C1");
+            }
             default:
-                error = me.addPolicy("N" + std::to_string(round) + "-" + std::to_string(user),
-                                     "9N" + std::to_string(round), {1, 6, 2026}, {30, 6, 2026});
+                return me.addPolicy("N" + std::to_string(round) + "-" + std::to_string(user),
+                                    "9N" + std::to_string(round), {1, 6, 2026}, {30, 6, 2026});
             }
-            if (!error.empty()) {
-                std::lock_guard lock(failuresMutex);
-                failures.push_back("user " + std::to_string(user) + ", round " + std::to_string(round) +
-                                   ": " + error);
-                failed = true;
-            }
-        }
-    };
-    std::thread first(run, 0);
-    std::thread second(run, 1);
-    first.join();
-    second.join();
+        });
 
-    int const rounds = (phases - 1) / stepsPerRound; // the last phase stopped both
-    EXPECT_EQ(failures, std::vector<std::string>{});
+    int const rounds = run.steps / stepsPerRound;
+    EXPECT_EQ(run.failures, std::vector<std::string>{});
     expectKeptAsCounted("after " + std::to_string(rounds) + " rounds");
     std::vector<std::string> fresh;
     for (int round = 0; round < rounds; ++round)
