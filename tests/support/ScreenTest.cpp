@@ -2,6 +2,7 @@
 
 #include "libs/tarv/Access.h"
 #include "libs/tarv/Catalog.h"
+#include "libs/tarv/Fields.h"
 #include "libs/tarv/Keys.h"
 #include "libs/tarv/Records.h"
 #include "libs/tarv/RequestGlobals.h"
@@ -78,13 +79,18 @@ void ScreenTest::addClasses(const std::vector<std::pair<std::string, std::string
 }
 
 std::vector<std::string> ScreenTest::storedClasses() {
-    platform::data::ViewManager view(Access::IND.get());
-    view.addField(0, 0);
-    view.addField(0, 1);
-    view.setOrder(Keys::IND::INDLLAVE);
+    return storedRows(Access::IND, Keys::IND::INDLLAVE, {Fields::IND::INDICE, Fields::IND::DESCRIPCION});
+}
+
+std::vector<std::string> ScreenTest::storedRows(platform::data::FileManager& table,
+                                                const platform::data::KeyDef& key,
+                                                std::initializer_list<std::size_t> fields) {
+    platform::data::ViewManager view(table);
+    for (std::size_t field : fields)
+        view.addField(0, field);
+    view.setOrder(key);
     (void)view.open();
-    auto read = view.firstPage(100);
-    EXPECT_TRUE(read.ok());
+    EXPECT_TRUE(view.firstPage(100).ok());
     std::vector<std::string> rows = tarvtest::rows(view.page());
     (void)view.close();
     return rows;

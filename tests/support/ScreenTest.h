@@ -13,6 +13,7 @@
 #include "zemo/module/BrowseViews.h"
 #include "zemo/windows/WindowContext.h"
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,11 @@ protected:
     void addClasses(const std::vector<std::pair<std::string, std::string>>& classes);
     // Every class as "code|description", in code order, read from the table on this thread.
     std::vector<std::string> storedClasses();
+    // Every record of `table` in `key` order, each as the texts of `fields` (places in the record,
+    // UTF-8, blank for a null) joined by "|": what the screens wrote, read on this thread.
+    static std::vector<std::string> storedRows(platform::data::FileManager& table,
+                                               const platform::data::KeyDef& key,
+                                               std::initializer_list<std::size_t> fields);
 
     void grant(const std::string& procedure, GAX40::Rights rights) { service.grants[procedure] = rights; }
 

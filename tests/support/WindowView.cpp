@@ -11,6 +11,12 @@ std::vector<std::string> ControlView::column(std::size_t index) const {
     return shown;
 }
 
+std::string ControlView::highlighted(std::size_t index) const {
+    if (selected < 1 || static_cast<std::size_t>(selected) > rows.size())
+        return "(none)";
+    return rows[static_cast<std::size_t>(selected) - 1].at(index);
+}
+
 bool WindowView::has(std::string_view name) const {
     for (const ControlView& control : controls) {
         if (control.name == name)

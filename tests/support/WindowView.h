@@ -41,6 +41,9 @@ struct ControlView {
 
     // A list's values of column `index` (from 0), in the order of its visible rows.
     std::vector<std::string> column(std::size_t index) const;
+    // The highlighted row's value of column `index` (from 0); "(none)" when no row is highlighted,
+    // so that a list with none compares unequal to any value, blank included.
+    std::string highlighted(std::size_t index) const;
 };
 
 // A window as the user sees it.

@@ -33,12 +33,6 @@ std::vector<std::string> firstColumn(const ControlView& list) {
     return cells;
 }
 
-std::string highlightedCell(const ControlView& list) {
-    if (list.selected < 1 || list.selected > static_cast<int>(list.rows.size()))
-        return "(none)";
-    return list.rows[static_cast<std::size_t>(list.selected - 1)][0];
-}
-
 // Every row of a list as the user sees it paging through it from the top with PageDown: the rows of
 // each page not seen before, identified by their first column.
 std::vector<std::vector<std::string>> pagedOnScreen(ScriptedRun& run, const char* list) {
@@ -103,12 +97,12 @@ TEST_P(BrowseTest, PagesByKeysetAsTheRowsScroll) {
             run.pressKey(step.key);
         ControlView list = upper(run);
         EXPECT_EQ(firstColumn(list), step.rows) << "after key " << step.key;
-        EXPECT_EQ(highlightedCell(list), step.highlighted) << "after key " << step.key;
+        EXPECT_EQ(list.highlighted(0), step.highlighted) << "after key " << step.key;
     }
     // The toolbar's navigation moves the list from elsewhere in the window too.
     run.focus("?PAR:CODE");
     run.pressKey(KeyCode::End);
-    EXPECT_EQ(highlightedCell(upper(run)), "A8");
+    EXPECT_EQ(upper(run).highlighted(0), "A8");
     // Its help button is the list's help control.
     run.pressKey(KeyCode::F1);
     EXPECT_EQ(run.top().statusBar.at(0), "?Help");
@@ -133,7 +127,7 @@ TEST_P(BrowseTest, EntryLocatorPositionsCaseSensitively) {
     for (const Case& c :
          {Case{"b", "b"}, Case{"a", "a"}, Case{"C", "C"}, Case{"Bz", "C"}, Case{"c", "b"}, Case{"A", "B"}}) {
         run.type("?PAR:CODE", c.typed);
-        EXPECT_EQ(highlightedCell(upper(run)), c.highlighted) << "typed " << c.typed;
+        EXPECT_EQ(upper(run).highlighted(0), c.highlighted) << "typed " << c.typed;
     }
     run.close();
     run.finish();
@@ -158,7 +152,7 @@ TEST_P(BrowseTest, LowerListFollowsTheHighlightedParent) {
 
     // A change of order keeps the parent highlighted, and so its children.
     run.chooseTab("?TAB2");
-    EXPECT_EQ(highlightedCell(upper(run)), "P3");
+    EXPECT_EQ(upper(run).highlighted(0), "P3");
     EXPECT_EQ(firstColumn(lower(run)), (std::vector<std::string>{"30"}));
     run.close();
     run.finish();
@@ -178,12 +172,12 @@ TEST_P(BrowseTest, StepLocatorMovesTheHighlightByTypedCharacters) {
     // Bytewise, "A" sorts after the digits and before "a0".
     for (const Case& c : {Case{'3', "30"}, Case{'1', "10"}, Case{'A', "a0"}}) {
         run.pressKey(KeyCode::character(static_cast<unsigned char>(c.typed)));
-        EXPECT_EQ(highlightedCell(lower(run)), c.highlighted) << "typed " << c.typed;
+        EXPECT_EQ(lower(run).highlighted(0), c.highlighted) << "typed " << c.typed;
     }
     // The toolbar now drives the list that had the focus last.
     run.focus("?PAR:CODE");
     run.pressKey(KeyCode::Home);
-    EXPECT_EQ(highlightedCell(lower(run)), "10");
+    EXPECT_EQ(lower(run).highlighted(0), "10");
     run.close();
     run.finish();
 }
@@ -198,17 +192,17 @@ TEST_P(BrowseTest, SingleValueRangeKeepsOneParentsChildren) {
     BrowseOptions options;
     options.fixedParent = "P2";
     ScriptedRun run = start(options);
-    EXPECT_EQ(highlightedCell(upper(run)), "P1");
+    EXPECT_EQ(upper(run).highlighted(0), "P1");
     EXPECT_EQ(firstColumn(lower(run)), (std::vector<std::string>{"15", "25"}));
 
     // Stepping stays inside the range: "3" finds no line of P2 at or after it, so the last one.
     run.focus("?LIST");
     run.pressKey(KeyCode::character('2'));
-    EXPECT_EQ(highlightedCell(lower(run)), "25");
+    EXPECT_EQ(lower(run).highlighted(0), "25");
     run.pressKey(KeyCode::character('3'));
-    EXPECT_EQ(highlightedCell(lower(run)), "25");
+    EXPECT_EQ(lower(run).highlighted(0), "25");
     run.pressKey(KeyCode::character('1'));
-    EXPECT_EQ(highlightedCell(lower(run)), "15");
+    EXPECT_EQ(lower(run).highlighted(0), "15");
 
     // An insert takes the range's value, not the highlighted parent's.
     run.press("?Insert");
@@ -216,7 +210,7 @@ TEST_P(BrowseTest, SingleValueRangeKeepsOneParentsChildren) {
     run.type("?CHI:LINE", "35");
     run.press("?OK");
     EXPECT_EQ(firstColumn(lower(run)), (std::vector<std::string>{"15", "25", "35"}));
-    EXPECT_EQ(highlightedCell(lower(run)), "35");
+    EXPECT_EQ(lower(run).highlighted(0), "35");
     run.close();
     run.finish();
 }
@@ -252,29 +246,29 @@ TEST_P(BrowseTest, ListReadsAgainAndHighlightsTheInsertedOrChangedRecord) {
     run.press("?Insert:3");
     run.type("?PAR:CODE", "A45");
     run.press("?OK");
-    EXPECT_EQ(highlightedCell(upper(run)), "A45");
+    EXPECT_EQ(upper(run).highlighted(0), "A45");
 
     // Changed by name on the name order, the record moves and stays highlighted.
     run.chooseTab("?TAB2");
     run.highlight("?BROWSE:1", 1);
-    std::string const changed = highlightedCell(upper(run));
+    std::string const changed = upper(run).highlighted(0);
     run.press("?Change:3");
     run.type("?PAR:NAME", "zz");
     run.press("?OK");
-    EXPECT_EQ(highlightedCell(upper(run)), changed);
+    EXPECT_EQ(upper(run).highlighted(0), changed);
     EXPECT_EQ(upper(run).rows.back(), (std::vector<std::string>{changed, "zz"}));
 
     // A cancelled form leaves the list and the current record as they were.
     run.press("?Change:3");
     run.type("?PAR:NAME", "otro");
     run.press("?Cancel");
-    EXPECT_EQ(highlightedCell(upper(run)), changed);
+    EXPECT_EQ(upper(run).highlighted(0), changed);
 
     // After a delete the row is gone and a neighbour is highlighted.
     run.press("?Delete:3");
     run.press("?OK");
     run.answer(platform::ui::MessageButton::Yes);
-    EXPECT_NE(highlightedCell(upper(run)), changed);
+    EXPECT_NE(upper(run).highlighted(0), changed);
     for (const auto& row : upper(run).rows)
         EXPECT_NE(row[0], changed);
     run.close();
@@ -455,7 +449,7 @@ TEST_P(BrowseTest, PublishesThePagesAroundTheVisibleRows) {
         std::ptrdiff_t const at = step.firstVisible;
         std::string const where = "at row " + std::to_string(at) + " highlighting " + step.highlighted;
         EXPECT_EQ(list.rows, slice(all, at, at + page)) << where;
-        EXPECT_EQ(highlightedCell(list), step.highlighted) << where;
+        EXPECT_EQ(list.highlighted(0), step.highlighted) << where;
         EXPECT_EQ(list.rowsBefore, slice(all, at - page, at)) << where;
         EXPECT_EQ(list.rowsAfter, slice(all, at + page, at + 2 * page)) << where;
         EXPECT_EQ(list.firstRows, slice(all, 0, page)) << where;
@@ -592,14 +586,14 @@ TEST_P(BrowseTest, DraggingTheScrollbarShowsTheRowsAtThatPlace) {
         for (const Case& c : way.cases) {
             run.scroll("?BROWSE:1", c.place);
             ControlView const list = upper(run);
-            EXPECT_EQ(highlightedCell(list), c.highlighted) << c.place;
+            EXPECT_EQ(list.highlighted(0), c.highlighted) << c.place;
             EXPECT_EQ(firstColumn(list).front(), c.firstVisible) << c.place;
             EXPECT_EQ(run.top().control("?PAR:CODE").value, c.highlighted)
                 << "the highlighted row is current";
         }
         // The lower list jumps within its range only.
         run.scroll("?BROWSE:1", way.atP30);
-        ASSERT_EQ(highlightedCell(upper(run)), "P30");
+        ASSERT_EQ(upper(run).highlighted(0), "P30");
         for (auto const& [place, lines] : std::vector<std::pair<int, std::vector<std::string>>>{
                  {10000, {"17", "18", "19", "20", "21"}}, {0, {"10", "11", "12", "13", "14"}}}) {
             run.scroll("?LIST", place);
@@ -610,7 +604,7 @@ TEST_P(BrowseTest, DraggingTheScrollbarShowsTheRowsAtThatPlace) {
             EXPECT_EQ(firstColumn(lower(run)).size(), 5u);
         else
             EXPECT_EQ(firstColumn(lower(run)), way.lowerMiddle);
-        EXPECT_EQ(highlightedCell(upper(run)), "P30");
+        EXPECT_EQ(upper(run).highlighted(0), "P30");
         // Only a list has a place to drag to.
         run.scroll("?PAR:CODE", 0);
         EXPECT_NE(run.top().error, "");
@@ -642,9 +636,9 @@ TEST_P(BrowseTest, ExportWritesEveryRowInTheListsOrderAndRangeAsShownForASpreads
     // P2 highlighted: the lower list holds its children only.
     run.focus("?BROWSE:1");
     run.pressKey(KeyCode::End);
-    for (int i = 0; i < 7 && highlightedCell(upper(run)) != "P2"; ++i)
+    for (int i = 0; i < 7 && upper(run).highlighted(0) != "P2"; ++i)
         run.pressKey(KeyCode::Up);
-    ASSERT_EQ(highlightedCell(upper(run)), "P2");
+    ASSERT_EQ(upper(run).highlighted(0), "P2");
     auto const children = pagedOnScreen(run, "?LIST");
     ASSERT_EQ(children.size(), 4u);
 
@@ -670,7 +664,7 @@ TEST_P(BrowseTest, ExportWritesEveryRowInTheListsOrderAndRangeAsShownForASpreads
     }
     EXPECT_EQ(children[0][1], "línea 1\nlínea 2") << "the line break stays inside its cell";
     EXPECT_EQ(run.top().statusBar.at(0), "Exportadas 4 filas.");
-    EXPECT_EQ(highlightedCell(upper(run)), "P2") << "exporting leaves the list where it was";
+    EXPECT_EQ(upper(run).highlighted(0), "P2") << "exporting leaves the list where it was";
     run.close();
     run.finish();
 }
@@ -698,7 +692,7 @@ TEST_P(BrowseTest, ACancelledExportStopsReadingAndIsAbandoned) {
     // The list still answers.
     run.focus("?BROWSE:1");
     run.pressKey(KeyCode::End);
-    EXPECT_EQ(highlightedCell(upper(run)), "C12999");
+    EXPECT_EQ(upper(run).highlighted(0), "C12999");
     run.close();
     run.finish();
 }

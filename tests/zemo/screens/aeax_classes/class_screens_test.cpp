@@ -1,3 +1,4 @@
+// The AEAx class browse and form: the road of one request through both, what view mode, cancel and
 // select do, and how rights and control rules shape the lists.
 
 #include "libs/tarv/Access.h"
@@ -11,6 +12,8 @@
 #include "zemo/data/TableFields.h"
 #include "zemo/module/ProcedureFrame.h"
 #include "zemo/windows/AEAxClassForm.h"
+
+#include <functional>
 
 using namespace platform;
 using namespace platform::ui;
@@ -28,7 +31,22 @@ constexpr std::uint8_t offered(std::initializer_list<ListAction> actions) {
     return bits;
 }
 
-using ClassScreens = ScreenTest;
+class ClassScreens : public ScreenTest {
+protected:
+    // `form` on a new thread whose current class is `code`, as the browse leaves it for a change or
+    // a delete, with `request` in GlobalRequest.
+    ScriptedRun startOnClass(const char* code, Request request, std::function<void()> form) {
+        return user.start([code, request, form = std::move(form)] {
+            (void)Access::IND->primeRecord();
+            test_support::setText(IND.INDICE, code);
+            EXPECT_EQ(Access::IND->fetch(Keys::IND::INDLLAVE), platform::Level::Benign)
+                << "the record to work on is stored";
+            GlobalRequest = request;
+            form();
+            return GlobalResponse;
+        });
+    }
+};
 
 // A form with one lookup, started by its "?Help" button as forms start theirs, through
 // Run(number, request) with the select request; the lookup notes the request it was handed.
@@ -133,15 +151,7 @@ TEST_P(ClassScreens, CancellingLeavesTheTableUnchanged) {
     addClasses({{"A1", "Primera"}});
     for (Request request : {Request::Insert, Request::Change}) {
         // The form works on the current record of its own thread, which its caller left there.
-        ScriptedRun run = user.start([this, request] {
-            (void)Access::IND->primeRecord();
-            test_support::setText(IND.INDICE, "A1");
-            EXPECT_EQ(Access::IND->fetch(Keys::IND::INDLLAVE), platform::Level::Benign)
-                << "the record to work on is stored";
-            GlobalRequest = request;
-            runClassForm();
-            return GlobalResponse;
-        });
+        ScriptedRun run = startOnClass("A1", request, [this] { runClassForm(); });
         run.type("?IND:INDICE", "Z9");
         run.type("?IND:DESCRIPCION", "Otra");
         run.press("?Cancel");
@@ -156,15 +166,9 @@ TEST_P(ClassScreens, AFormMayShowItsActionInTheStatusBarInstead) {
     for (auto [request, message] :
          {std::pair{Request::Insert, "Adding a IND Record"}, {Request::Delete, ""}}) {
         addClasses({{"A1", "Primera"}});
-        ScriptedRun run = user.start([&, request = request] {
-            (void)Access::IND->primeRecord();
-            test_support::setText(IND.INDICE, "A1");
-            EXPECT_EQ(Access::IND->fetch(Keys::IND::INDLLAVE), platform::Level::Benign)
-                << "the record to work on is stored";
-            GlobalRequest = request;
+        ScriptedRun run = startOnClass("A1", request, [&] {
             ZEMO::enterProcedure<ZEMO::UpdateForm>({"QEL020F", &moduleResources(), "ZEMO$ZEMO001"},
                                                    ZEMO::tableField, context, inStatusBar);
-            return GlobalResponse;
         });
         const WindowView form = run.top();
         EXPECT_EQ(form.caption, "Registro de Clases de AEAx") << "the caption stays";
@@ -319,10 +323,7 @@ TEST_P(ClassScreens, TheLocatorComparesCaseSensitively) {
     EXPECT_EQ(run.top().control("?BROWSE:1").column(0), (std::vector<std::string>{"AB", "B1", "ab"}));
     for (auto [typed, found] : {std::pair{"a", "ab"}, {"B", "B1"}, {"A", "AB"}}) {
         run.type("?IND:INDICE", typed);
-        const WindowView browse = run.top();
-        const auto& list = browse.control("?BROWSE:1");
-        ASSERT_GE(list.selected, 1) << typed;
-        EXPECT_EQ(list.rows.at(static_cast<std::size_t>(list.selected) - 1).at(0), found) << typed;
+        EXPECT_EQ(run.top().control("?BROWSE:1").highlighted(0), found) << typed;
     }
     run.press("?Close");
     run.finish();

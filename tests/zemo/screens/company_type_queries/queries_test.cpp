@@ -172,13 +172,12 @@ TEST_P(Queries, AReopenedTypeLookupShowsItsLocatorOnTheHighlightedRow) {
         if (locator.empty())
             EXPECT_EQ(list.selected, 1);
         else
-            EXPECT_EQ(locator, list.rows.at(list.selected - 1).at(0))
-                << "the locator shows the highlighted type";
+            EXPECT_EQ(locator, list.highlighted(0)) << "the locator shows the highlighted type";
         EXPECT_EQ(locator.empty(), std::string_view(typed) == "VEH") << "empty only the first time";
         // The same text typed again positions the list again.
         run.type("?TPZ:TIPO_POLIZA", typed);
         lookup = run.top();
-        EXPECT_EQ(lookup.control("?BROWSE:1").rows.at(lookup.control("?BROWSE:1").selected - 1).at(0), typed);
+        EXPECT_EQ(lookup.control("?BROWSE:1").highlighted(0), typed);
         run.press("?Select:2");
         ASSERT_EQ(run.top().caption, byType.caption);
     }

@@ -46,16 +46,8 @@ void PolicyScreenTest::addEntry(const std::string& policy, const std::string& co
 }
 
 std::vector<std::string> PolicyScreenTest::storedEntries() {
-    platform::data::ViewManager view(Access::PIN.get());
-    view.addField(0, Fields::PIN::NRO_POLIZA);
-    view.addField(0, Fields::PIN::INDICE);
-    view.addField(0, Fields::PIN::TEXTO);
-    view.setOrder(Keys::PIN::PINLLAVE1);
-    (void)view.open();
-    EXPECT_TRUE(view.firstPage(100).ok());
-    std::vector<std::string> rows = tarvtest::rows(view.page());
-    (void)view.close();
-    return rows;
+    return storedRows(Access::PIN, Keys::PIN::PINLLAVE1,
+                      {Fields::PIN::NRO_POLIZA, Fields::PIN::INDICE, Fields::PIN::TEXTO});
 }
 
 void PolicyScreenTest::runEntryForm() {

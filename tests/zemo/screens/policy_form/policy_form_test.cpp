@@ -147,10 +147,7 @@ TEST_P(PolicyForm, TheLookupButtonsOpenTheirLookupWhateverTheFieldHolds) {
     run.press("?CallLookup:2");
     WindowView lookup = run.top();
     ASSERT_EQ(lookup.caption, partnerLookup) << "a code that exists opens the lookup as well";
-    const auto& list = lookup.control("?List");
-    ASSERT_GE(list.selected, 1);
-    EXPECT_EQ(list.rows.at(static_cast<std::size_t>(list.selected - 1)).at(0), "S-001")
-        << "the lookup opens on the field's partner";
+    EXPECT_EQ(lookup.control("?List").highlighted(0), "S-001") << "the lookup opens on the field's partner";
     run.press("?Cancel");
     ASSERT_EQ(run.top().id, form);
     EXPECT_EQ(run.top().control("?POL:CIA_SEGUROS").value, "S-001") << "cancelled: unchanged";

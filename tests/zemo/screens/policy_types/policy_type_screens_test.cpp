@@ -3,6 +3,7 @@
 // shows in its status bar rather than in its caption.
 
 #include "libs/tarv/Access.h"
+#include "libs/tarv/Fields.h"
 #include "libs/tarv/Keys.h"
 #include "libs/tarv/Records.h"
 #include "libs/tarv/RequestGlobals.h"
@@ -86,16 +87,9 @@ protected:
         ASSERT_EQ(Access::POL->insert(), Level::Benign) << number;
     }
     // Every type as "code|description", in code order, read from the table on this thread.
-    std::vector<std::string> storedTypes() {
-        data::ViewManager view(Access::TPZ.get());
-        view.addField(0, 0);
-        view.addField(0, 1);
-        view.setOrder(Keys::TPZ::TPZLLAVE);
-        (void)view.open();
-        EXPECT_TRUE(view.firstPage(100).ok());
-        std::vector<std::string> rows = tarvtest::rows(view.page());
-        (void)view.close();
-        return rows;
+    static std::vector<std::string> storedTypes() {
+        return storedRows(Access::TPZ, Keys::TPZ::TPZLLAVE,
+                          {Fields::TPZ::TIPO_POLIZA, Fields::TPZ::DESCRIPCION});
     }
 
     ZEMO::BrowseViews<data::ViewManager> typeViews{ZEMO::policyTypeListViews};
@@ -295,10 +289,7 @@ TEST_P(PolicyTypeScreens, TheLocatorComparesCaseSensitively) {
     EXPECT_EQ(run.top().control("?BROWSE:1").column(0), (std::vector<std::string>{"AUTO", "B1", "auto"}));
     for (auto [typed, found] : {std::pair{"a", "auto"}, {"B", "B1"}, {"A", "AUTO"}}) {
         run.type("?TPZ:TIPO_POLIZA", typed);
-        const WindowView browse = run.top();
-        const auto& list = browse.control("?BROWSE:1");
-        ASSERT_GE(list.selected, 1) << typed;
-        EXPECT_EQ(list.rows.at(static_cast<std::size_t>(list.selected) - 1).at(0), found) << typed;
+        EXPECT_EQ(run.top().control("?BROWSE:1").highlighted(0), found) << typed;
     }
     run.press("?Close");
     run.finish();
