@@ -1,5 +1,6 @@
 #include "host/session/SentRows.h"
 
+#include "host/session/MessageText.h"
 #include "host/session/WindowJson.h"
 
 #include <cstddef>
@@ -61,7 +62,7 @@ bool SentRows::holdsRows(std::string_view name) {
 }
 
 void SentRows::send(const Control& list, const platform::ui::PropertySet<ControlProperty>& changed,
-                    json& into) {
+                    json& into, std::vector<Outgoing>& outgoing) {
     std::size_t held = 0;
     for (const Rows& rows : m_held)
         held += rows.size();
@@ -77,15 +78,14 @@ void SentRows::send(const Control& list, const platform::ui::PropertySet<Control
     for (std::size_t m = 0; m < members.size(); ++m) {
         if (!changed.has(members[m].property))
             continue;
-        json out = json::array();
-        for (const Row& row : list.*members[m].rows) {
+        Outgoing out{&(list.*members[m].rows), {}};
+        out.places.reserve(out.rows->size());
+        for (const Row& row : *out.rows) {
             auto found = places.find(&row);
-            if (found != places.end())
-                out.push_back(found->second);
-            else
-                out.push_back(WindowJson::rowTexts(row));
+            out.places.push_back(found != places.end() ? found->second : Outgoing::texts);
         }
-        into[members[m].name] = std::move(out);
+        into[members[m].name] = json::binary({}, outgoing.size());
+        outgoing.push_back(std::move(out));
         sent[m] = true;
     }
     // Held only now: every place above counts the rows the browser had before this change.
@@ -93,6 +93,27 @@ void SentRows::send(const Control& list, const platform::ui::PropertySet<Control
         if (sent[m])
             m_held[m] = list.*members[m].rows;
     }
+}
+
+void SentRows::write(const Outgoing& rows, std::string& out) {
+    out += '[';
+    for (std::size_t r = 0; r < rows.places.size(); ++r) {
+        if (r > 0)
+            out += ',';
+        if (rows.places[r] != Outgoing::texts) {
+            out += std::to_string(rows.places[r]);
+            continue;
+        }
+        out += '[';
+        const Row& row = (*rows.rows)[r];
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            if (c > 0)
+                out += ',';
+            MessageText::appendString(out, row[c]);
+        }
+        out += ']';
+    }
+    out += ']';
 }
 
 void SentRows::setAll(json& into) const {

@@ -4,6 +4,7 @@
 #include "platform/ui/WindowChanges.h"
 
 #include <array>
+#include <cstddef>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -25,12 +26,24 @@ public:
     // What opening the window sent of `list`.
     explicit SentRows(const platform::ui::Control& list);
 
-    // Sets in `into` the members of `list` that hold rows and are among `changed`, each row either
-    // its texts or the place of a row the browser held before this change (counted from 0 through
-    // the visible rows, then the rows before, after, first and last, in each member's order); then
-    // holds the new rows.
+    // The rows of one member as a change sends them: each row the browser held before the change
+    // as its place among them, the others as their texts. It refers to the control's rows, so it is
+    // written before the control changes again.
+    struct Outgoing {
+        static constexpr std::size_t texts = static_cast<std::size_t>(-1);
+        const Rows* rows = nullptr;
+        std::vector<std::size_t> places; // one for each row: its place, or `texts`
+    };
+
+    // Sets in `into` the members of `list` that hold rows and are among `changed`, each as a binary
+    // value whose subtype is the index of its Outgoing, appended to `outgoing`; then holds the new
+    // rows. A row's place counts from 0 through the visible rows, then the rows before, after,
+    // first and last, in each member's order.
     void send(const platform::ui::Control& list,
-              const platform::ui::PropertySet<platform::ui::ControlProperty>& changed, nlohmann::json& into);
+              const platform::ui::PropertySet<platform::ui::ControlProperty>& changed, nlohmann::json& into,
+              std::vector<Outgoing>& outgoing);
+    // Appends the JSON of one member's rows: an array of places and arrays of texts in UTF-8.
+    static void write(const Outgoing& rows, std::string& out);
     // Sets every member that holds rows in full, as a window sent again carries them.
     void setAll(nlohmann::json& into) const;
 

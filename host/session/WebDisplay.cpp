@@ -1,6 +1,7 @@
 #include "host/session/WebDisplay.h"
 
 #include "host/session/InputMessage.h"
+#include "host/session/MessageText.h"
 #include "host/session/WindowJson.h"
 #include "platform/core/Cp1252.h"
 #include "platform/ui/Window.h"
@@ -19,6 +20,28 @@ void WebDisplay::send(const json& message) {
     // Invalid UTF-8 cannot occur (every text went through the conversion), but a replacement beats
     // an exception on a window thread.
     m_send(message.dump(-1, ' ', false, json::error_handler_t::replace));
+}
+
+namespace {
+
+// Writes the rows that stand for binary values in an update.
+class OutgoingRows final : public MessageText::RowsWriter {
+public:
+    explicit OutgoingRows(const std::vector<SentRows::Outgoing>& rows) : m_rows(rows) {}
+    void write(std::uint64_t which, std::string& out) const override {
+        SentRows::write(m_rows.at(which), out);
+    }
+
+private:
+    const std::vector<SentRows::Outgoing>& m_rows;
+};
+
+} // namespace
+
+void WebDisplay::sendWithRows(const json& message, const std::vector<SentRows::Outgoing>& rows) {
+    std::string text;
+    MessageText::append(text, message, OutgoingRows(rows));
+    m_send(text);
 }
 
 int WebDisplay::threadOf(const platform::EventQueue* queue) {
@@ -56,6 +79,7 @@ void WebDisplay::windowChanged(const platform::ui::Window& window,
     json message = json::object();
     changes.window.forEach([&](platform::ui::WindowProperty p) { WindowJson::member(window, p, message); });
     json controls = json::array();
+    std::vector<SentRows::Outgoing> rows;
     // Hiding, disabling or choosing a tab reaches what the control holds as well.
     bool reachesOthers = false;
     for (const platform::ui::WindowChanges::Control& change : changes.controls) {
@@ -70,7 +94,7 @@ void WebDisplay::windowChanged(const platform::ui::Window& window,
                 WindowJson::member(*c, p, entry);
         });
         if (holdsRows)
-            list->second.send(*c, change.properties, entry);
+            list->second.send(*c, change.properties, entry, rows);
         reachesOthers =
             reachesOthers || change.properties.has(ControlProperty::Hidden) ||
             change.properties.has(ControlProperty::Disabled) ||
@@ -86,7 +110,7 @@ void WebDisplay::windowChanged(const platform::ui::Window& window,
         message["controls"] = std::move(controls);
     message["type"] = "update";
     message["id"] = window.id();
-    send(message);
+    sendWithRows(message, rows);
     keep(window, message, found->second);
 }
 

@@ -102,6 +102,8 @@ private:
     void dispatch(std::string_view message);
     void refuse(std::uint64_t window, int control, std::string_view reason);
     void send(const nlohmann::json& message);
+    // Sends an update whose rows members stand for `rows` (SentRows::send).
+    void sendWithRows(const nlohmann::json& message, const std::vector<SentRows::Outgoing>& rows);
 
     Sink m_send;
     mutable std::mutex m_mutex;

@@ -23,6 +23,9 @@ std::optional<char> codePointToCp1252(char32_t codePoint);
 
 std::string cp1252ToUtf8(std::string_view text);
 
+// Appends the UTF-8 of one Unicode character to `out`.
+void appendUtf8(std::string& out, char32_t codePoint);
+
 // Refuses invalid UTF-8 and any character that Windows-1252 cannot hold, with a message naming it;
 // nothing is ever silently replaced.
 Result<std::string> utf8ToCp1252(std::string_view text);

@@ -148,6 +148,36 @@ TEST_F(WebDisplayTest, ChangesSendOnlyWhatChanged) {
     EXPECT_FALSE(last().contains("controls"));
 }
 
+using Rows = std::vector<std::vector<std::string>>;
+
+// The rows as the browser reads them: each text in UTF-8.
+json inUtf8(const Rows& rows) {
+    json out = json::array();
+    for (const auto& row : rows) {
+        json cells = json::array();
+        for (const std::string& cell : row)
+            cells.push_back(platform::cp1252ToUtf8(cell));
+        out.push_back(std::move(cells));
+    }
+    return out;
+}
+
+// List rows are written into the update straight from their Windows-1252 texts: the text of the
+// message is what the JSON library writes for it, and the browser reads back every cell.
+TEST_F(WebDisplayTest, ListRowsTravelAsTheLibraryWritesThem) {
+    Rows const rows{{"\"comillas\"", "a\\b"}, {"\t\n\x01\x1f\x7f", ""}, {"\x80\x81\x8d\x9d\xd1\xff", "2024"}};
+    Rows const after{{"A9", "\x80"}};
+    window->setRows(number("?Lista"), rows);
+    window->setNeighbours(number("?Lista"), {rows[2]}, after, rows, {});
+    for (std::size_t i = sent.size() - 2; i < sent.size(); ++i)
+        EXPECT_EQ(sent[i], json::parse(sent[i]).dump());
+    EXPECT_EQ(json::parse(sent[sent.size() - 2])["controls"][0]["rows"], inUtf8(rows));
+    json const neighbours = last()["controls"][0];
+    EXPECT_EQ(neighbours["before"], json::array({2}));
+    EXPECT_EQ(neighbours["after"], inUtf8(after));
+    EXPECT_EQ(neighbours["first"], json::array({0, 1, 2}));
+}
+
 TEST_F(WebDisplayTest, ANewPageItsHighlightAndNeighboursLeaveInOneMessage) {
     const int list = number("?Lista");
     std::vector<std::vector<std::string>> page{{"A1", "2024"}, {"A2", "2025"}};
@@ -196,7 +226,6 @@ void applyRows(json& list, const json& change) {
 
 TEST_F(WebDisplayTest, APageMoveSendsOnlyTheRowsThatCameIntoView) {
     const int number = this->number("?Lista");
-    using Rows = std::vector<std::vector<std::string>>;
     auto rowsOf = [](int first, int count) {
         Rows rows;
         for (int i = first; i < first + count; ++i)
@@ -204,16 +233,6 @@ TEST_F(WebDisplayTest, APageMoveSendsOnlyTheRowsThatCameIntoView) {
         for (auto& row : rows)
             row[1] = platform::utf8ToCp1252(row[1]).value();
         return rows;
-    };
-    auto inUtf8 = [](const Rows& rows) {
-        json out = json::array();
-        for (const auto& row : rows) {
-            json cells = json::array();
-            for (const std::string& cell : row)
-                cells.push_back(platform::cp1252ToUtf8(cell));
-            out.push_back(std::move(cells));
-        }
-        return out;
     };
     json browser = json::parse(sent.front())["window"]["controls"][number - 1];
     struct Step {
