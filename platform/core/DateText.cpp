@@ -3,7 +3,7 @@
 #include "platform/core/Dates.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
 #include <optional>
 #include <vector>
 
@@ -39,20 +39,34 @@ std::vector<std::string_view> dateParts(std::string_view text) {
     return parts;
 }
 
+// Appends `value` in decimal with zeros in front up to `width` digits; a wider value keeps all its
+// digits.
+void appendPadded(std::string& out, unsigned value, std::size_t width) {
+    char digits[10];
+    char const* const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    auto const length = static_cast<std::size_t>(end - digits);
+    if (length < width)
+        out.append(width - length, '0');
+    out.append(digits, length);
+}
+
 } // namespace
 
 std::string formatDate(StoredDate date, YearDigits digits, char separator) {
     if (date.empty())
         return {};
-    char buffer[32];
-    if (digits == YearDigits::Two) {
-        std::snprintf(buffer, sizeof buffer, "%02u%c%02u%c%02u", unsigned{date.day}, separator,
-                      unsigned{date.month}, separator, unsigned{date.year} % 100u);
-    } else {
-        std::snprintf(buffer, sizeof buffer, "%02u%c%02u%c%04u", unsigned{date.day}, separator,
-                      unsigned{date.month}, separator, unsigned{date.year});
-    }
-    return buffer;
+    // Every row of a list with a date column formats one, so the digits are written directly.
+    std::string out;
+    out.reserve(12);
+    appendPadded(out, date.day, 2);
+    out += separator;
+    appendPadded(out, date.month, 2);
+    out += separator;
+    if (digits == YearDigits::Two)
+        appendPadded(out, date.year % 100u, 2);
+    else
+        appendPadded(out, date.year, 4);
+    return out;
 }
 
 int expandTwoDigitYear(int year) {

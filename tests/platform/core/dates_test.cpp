@@ -1,3 +1,4 @@
+#include "platform/core/DateText.h"
 #include "platform/core/Dates.h"
 
 #include <gtest/gtest.h>
@@ -56,4 +57,25 @@ TEST(Dates, TodayIsARealDate) {
     StoredDate const now = today();
     EXPECT_TRUE(isValidDate(now));
     EXPECT_GE(now.year, 2024);
+}
+
+// Digit for digit, zeros in front, also for stored dates that are not real dates.
+TEST(Dates, FormattedDatesShowEveryDigit) {
+    struct Case {
+        StoredDate date;
+        YearDigits digits;
+        char separator;
+        const char* shown;
+    } const cases[] = {
+        {{5, 3, 2026}, YearDigits::Four, '.', "05.03.2026"},
+        {{5, 3, 2026}, YearDigits::Two, '.', "05.03.26"},
+        {{31, 12, 2000}, YearDigits::Two, '/', "31/12/00"},
+        {{1, 1, 7}, YearDigits::Four, '.', "01.01.0007"},
+        {{1, 1, 7}, YearDigits::Two, '-', "01-01-07"},
+        {{99, 45, 65535}, YearDigits::Four, '.', "99.45.65535"},
+        {{255, 255, 1999}, YearDigits::Two, '.', "255.255.99"},
+        {{}, YearDigits::Four, '.', ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(formatDate(c.date, c.digits, c.separator), c.shown) << c.shown;
 }
