@@ -1,5 +1,7 @@
 #include "platform/core/EventQueue.h"
 
+#include "platform/core/InputScope.h"
+
 #include <utility>
 
 namespace platform {
@@ -29,6 +31,8 @@ void EventQueue::post(Event event) {
 }
 
 Event EventQueue::wait() {
+    // Nothing an input took stays held while the thread waits for the next one.
+    InputScope::releaseHeld();
     std::unique_lock lock(m_mutex);
     if (m_events.empty()) {
         m_waiting = true;

@@ -42,6 +42,11 @@ public:
     virtual Result<void> rollback() = 0;
     virtual bool inTransaction() const = 0;
 
+    // Begins a transaction that only reads, for several statements in a row, where the engine makes
+    // that cheaper than a transaction of each statement's own; commit() ends it. False, and nothing
+    // begun, where it saves nothing.
+    virtual Result<bool> beginRead() { return false; }
+
     // False once the connection is known to be lost; the Database then opens a new one.
     virtual bool usable() const = 0;
 

@@ -1,5 +1,6 @@
 #include "platform/data/SharedConnection.h"
 
+#include "platform/core/InputScope.h"
 #include "platform/data/Statement.h"
 
 #include <atomic>
@@ -11,13 +12,24 @@ namespace platform::data {
 // What the connection and its statements share. The mutex is recursive because the thread that
 // owns a transaction keeps it locked from begin to end and locks it again for every statement run
 // inside.
-struct SharedConnection::State {
+//
+// A thread taking an input (InputScope) keeps one read transaction open for all the statements
+// it runs until the input ends or the thread waits, where the engine makes that cheaper than one
+// transaction per statement. The transaction belongs to the connection, not to one thread: the
+// others' reads in the meantime run in it too, and it ends once every input thread that used it
+// has let it go. Anything that may write (a transaction, a statement that is not read-only, an
+// `execute`) ends it first, so a write never lands in it, is never undone or delayed with it, and
+// never fails because the snapshot it read is out of date.
+struct SharedConnection::State final : InputScope::Held, std::enable_shared_from_this<State> {
     explicit State(std::unique_ptr<Connection> connection) : driver(std::move(connection)) {}
 
     std::recursive_mutex mutex;
     std::unique_ptr<Connection> driver;
     std::atomic<std::thread::id> transactionOwner{};
     std::atomic<bool> lost{false};
+    bool readsKept = true; // false once the driver said a read transaction saves it nothing
+    bool readOpen = false; // the kept read transaction is open on the driver
+    int readers = 0;       // input threads that hold it
 
     // Records what the last call left behind; called with the mutex held.
     void note() { lost = !driver->usable(); }
@@ -32,6 +44,50 @@ struct SharedConnection::State {
             return;
         transactionOwner = std::thread::id();
         mutex.unlock();
+    }
+
+    // Before `statement` runs, with the mutex held: one that may write ends the kept read; a read
+    // on a thread taking an input runs in it, opened now when none is.
+    void readsFor(const Statement& statement) {
+        if (!statement.readOnly()) {
+            endRead();
+            return;
+        }
+        if (!readsKept || !InputScope::active() || transactionOwner.load() != std::thread::id())
+            return;
+        if (!readOpen) {
+            if (driver->inTransaction())
+                return;
+            auto begun = driver->beginRead();
+            note();
+            if (!begun)
+                return;
+            if (!begun.value()) {
+                readsKept = false;
+                return;
+            }
+            readOpen = true;
+        }
+        if (InputScope::hold(shared_from_this()))
+            ++readers;
+    }
+
+    // Ends the kept read transaction, if one is open; called with the mutex held. Nothing was
+    // written in it, so ending it cannot lose anything.
+    void endRead() {
+        if (!readOpen)
+            return;
+        readOpen = false;
+        if (!driver->commit())
+            (void)driver->rollback();
+        note();
+    }
+
+    // An input thread lets the kept read go: it ends with the last one.
+    void release() override {
+        std::lock_guard lock(mutex);
+        if (readers > 0 && --readers == 0)
+            endRead();
     }
 };
 
@@ -58,6 +114,7 @@ public:
 
     Result<bool> step() override {
         std::lock_guard lock(m_state->mutex);
+        m_state->readsFor(*m_driver);
         auto row = m_driver->step();
         m_state->note();
         return row;
@@ -75,6 +132,8 @@ public:
         std::lock_guard lock(m_state->mutex);
         m_driver->reset();
     }
+
+    bool readOnly() const override { return m_driver->readOnly(); }
 
 private:
     std::shared_ptr<State> m_state;
@@ -107,6 +166,7 @@ Result<std::unique_ptr<Statement>> SharedConnection::prepare(const std::string& 
 
 Result<void> SharedConnection::execute(const std::string& sql) {
     std::lock_guard lock(m_state->mutex);
+    m_state->endRead();
     auto done = m_state->driver->execute(sql);
     m_state->note();
     return done;
@@ -114,6 +174,7 @@ Result<void> SharedConnection::execute(const std::string& sql) {
 
 Result<void> SharedConnection::begin() {
     m_state->mutex.lock();
+    m_state->endRead();
     auto begun = m_state->driver->begin();
     m_state->note();
     if (!begun) {

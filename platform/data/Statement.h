@@ -51,6 +51,10 @@ public:
 
     // Ends the current execution (keeping the bindings' slots) so the statement can run again.
     virtual void reset() = 0;
+
+    // True when running the statement cannot change the database; a driver that cannot tell says
+    // false.
+    virtual bool readOnly() const { return false; }
 };
 
 } // namespace platform::data

@@ -1,5 +1,6 @@
 #include "platform/ui/WindowManager.h"
 
+#include "platform/core/InputScope.h"
 #include "platform/data/FileManager.h"
 #include "platform/ui/ControlValue.h"
 #include "platform/ui/Display.h"
@@ -26,6 +27,8 @@ Level WindowManager::ask() {
         return Level::Benign;
     {
         Window::ChangeBatch const together(*m_window);
+        // The window's first look is read as one input is.
+        InputScope const reads;
         (void)reset(true);
     }
     const auto& queue = m_window->queue();
@@ -316,6 +319,9 @@ void WindowManager::dispatch(Event event) {
     } const taken{display, event.target, event.internal ? 0 : event.input};
     // Everything the event changes reaches the display as one notice, before the input is taken.
     Window::ChangeBatch const together(*m_window);
+    // The input's reads share one read transaction, given back before the display hears of them
+    // (and whenever the input waits, as a window it opens waits for the user).
+    InputScope const reads;
     // Windows on one thread are modal: what is meant for another window waits for nobody. The focus
     // moving in a window that a later one covers is no fault of the user's and is not reported: a
     // browser may move it before it hears that a lookup opened over the window.

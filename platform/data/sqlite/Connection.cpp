@@ -69,6 +69,15 @@ Result<void> Connection::begin() {
     return execute("BEGIN IMMEDIATE");
 }
 
+// Outside a transaction every statement takes and gives back the log's read lock on its own (two
+// file-lock calls each, which walk a lock list as long as the processes on the file); a deferred
+// transaction takes it once, at its first read, for all the statements in it.
+Result<bool> Connection::beginRead() {
+    if (auto begun = execute("BEGIN DEFERRED"); !begun)
+        return begun.error();
+    return true;
+}
+
 Result<void> Connection::commit() {
     return execute("COMMIT");
 }

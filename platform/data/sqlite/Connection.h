@@ -16,6 +16,7 @@ public:
     Result<std::unique_ptr<data::Statement>> prepare(const std::string& sql) override;
     Result<void> execute(const std::string& sql) override;
     Result<void> begin() override;
+    Result<bool> beginRead() override;
     Result<void> commit() override;
     Result<void> rollback() override;
     bool inTransaction() const override { return !sqlite3_get_autocommit(m_database); }

@@ -27,6 +27,7 @@ public:
     void readColumns(int first, std::span<const ColumnKind> kinds, ColumnValue* values) const override;
 
     void reset() override;
+    bool readOnly() const override { return sqlite3_stmt_readonly(m_statement) != 0; }
 
 private:
     void readyToBind();

@@ -1,12 +1,16 @@
 #include "Fixture.h"
+#include "platform/core/EventQueue.h"
+#include "platform/core/InputScope.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Statement.h"
 #include "platform/data/Transaction.h"
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <thread>
+#include <vector>
 
 using namespace platform;
 using namespace platform::data;
@@ -16,17 +20,15 @@ namespace {
 
 class SharedConnectionTest : public DataTest {
 protected:
-    // Runs one query that returns a single integer on a connection of its own.
-    std::int64_t countOnOwnConnection(const std::string& sql) {
-        auto own = Connection::open(url());
-        EXPECT_TRUE(own.ok());
-        if (!own.ok())
-            return -1;
-        auto statement = own.value()->prepare(sql);
+    // Runs one query that returns a single integer, with this test's schema as its parameter when
+    // it takes one.
+    static std::int64_t single(Connection& connection, const std::string& sql, const std::string* schema) {
+        auto statement = connection.prepare(sql);
         EXPECT_TRUE(statement.ok()) << (statement.ok() ? "" : statement.error().text);
         if (!statement.ok())
             return -1;
-        statement.value()->bindText(1, schema());
+        if (schema)
+            statement.value()->bindText(1, *schema);
         auto row = statement.value()->step();
         EXPECT_TRUE(row.ok() && row.value());
         std::int64_t const count = statement.value()->integer(0);
@@ -34,10 +36,37 @@ protected:
         return count;
     }
 
+    // The same on a connection of its own.
+    std::int64_t countOnOwnConnection(const std::string& sql) {
+        auto own = Connection::open(url());
+        EXPECT_TRUE(own.ok());
+        return own.ok() ? single(*own.value(), sql, &schema()) : -1;
+    }
+
     bool parExists(const std::string& code) {
         (void)tables->parFile.primeRecord();
         setText(tables->par.CODE, code);
         return tables->parFile.fetch(PAR.key(ParByCode)) == Level::Benign;
+    }
+
+    // The parents this process's connection sees now, or another process's.
+    std::int64_t parCount() { return parCount(*database); }
+    std::int64_t parCountElsewhere() {
+        auto elsewhere = openDatabase();
+        return elsewhere ? parCount(*elsewhere) : -1;
+    }
+    static std::int64_t parCount(Database& where) {
+        auto connection = where.connection();
+        EXPECT_TRUE(connection.ok());
+        return connection.ok() ? single(*connection.value(), R"(SELECT COUNT(*) FROM "PAR")", nullptr) : -1;
+    }
+
+    // A parent written by another process (a database and connection of its own).
+    void addParElsewhere(const std::string& code) {
+        auto elsewhere = openDatabase();
+        ASSERT_TRUE(elsewhere);
+        Tables theirs(*elsewhere);
+        theirs.addPar(code, "Fuera");
     }
 };
 
@@ -112,6 +141,86 @@ TEST_P(SharedConnectionTest, AWriteOfAnotherThreadNeverJoinsAnOpenTransaction) {
     EXPECT_TRUE(otherWroteAfterEnd);
     EXPECT_FALSE(parExists("MIO"));
     EXPECT_TRUE(parExists("OTRO"));
+}
+
+// The reads of one input see the database as it was at the first of them, even when another
+// process writes in between; the next input sees what was written.
+TEST_P(SharedConnectionTest, TheReadsOfOneInputSeeOneState) {
+    if (!schema().empty())
+        GTEST_SKIP() << "on PostgreSQL each statement reads the latest state";
+    tables->addPar("A", "Antes");
+    {
+        InputScope const input;
+        EXPECT_EQ(parCount(), 1);
+        addParElsewhere("FUERA");
+        EXPECT_EQ(parCount(), 1);
+    }
+    EXPECT_EQ(parCount(), 2);
+}
+
+// A write in the middle of an input, after its reads began and after another process wrote, is
+// made and committed at once, whoever makes it: this thread in a transaction, this thread with a
+// statement of its own, or another thread of the process; and the input's later reads see it.
+TEST_P(SharedConnectionTest, AWriteDuringAnInputIsMadeAtOnce) {
+    auto connection = database->connection();
+    ASSERT_TRUE(connection.ok());
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& code)> write;
+    };
+    std::vector<Case> const cases{
+        {"a transaction of this thread", [&](const std::string& code) { tables->addPar(code, "Mío"); }},
+        {"a statement that writes",
+         [&](const std::string& code) {
+             auto insert = connection.value()->prepare(
+                 R"(INSERT INTO "PAR" ("CODE", "NAME", "IMPORTE") VALUES (')" + code + R"(', 'Suelto', 0))");
+             ASSERT_TRUE(insert.ok()) << insert.error().text;
+             auto done = insert.value()->step();
+             EXPECT_TRUE(done.ok()) << (done.ok() ? "" : done.error().text);
+         }},
+        {"another thread of the process",
+         [&](const std::string& code) {
+             std::thread other([&] {
+                 Tables own(*database);
+                 own.addPar(code, "Otro hilo");
+             });
+             other.join();
+         }},
+    };
+    std::int64_t expected = 0;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        std::string const code = "W" + std::to_string(i);
+        InputScope const input;
+        EXPECT_EQ(parCount(), expected);
+        addParElsewhere("E" + code);
+        cases[i].write(code);
+        expected += 2;
+        EXPECT_EQ(parCount(), expected);
+        EXPECT_EQ(parCountElsewhere(), expected);
+        EXPECT_TRUE(parExists(code));
+    }
+}
+
+// An input that waits (a window it opened waits for the user) holds nothing meanwhile: what
+// another process wrote during the wait is seen by the reads after it.
+TEST_P(SharedConnectionTest, AnInputThatWaitsHoldsNoRead) {
+    auto queue = std::make_shared<EventQueue>();
+    std::int64_t before = -1;
+    std::int64_t after = -1;
+    std::thread screen([&] {
+        EventQueue::adopt(queue);
+        InputScope const input;
+        before = parCount();
+        (void)queue->wait();
+        after = parCount();
+    });
+    ASSERT_TRUE(queue->waitIdle(std::chrono::seconds(30)));
+    addParElsewhere("FUERA");
+    queue->post(Event(EventKind::Notify));
+    screen.join();
+    EXPECT_EQ(before, 0);
+    EXPECT_EQ(after, 1);
 }
 
 } // namespace
