@@ -27,6 +27,7 @@ void BrowserSession::start(std::function<void()> onEnd) {
         });
     m_process->send(nlohmann::json{{"type", "start"}, {"user", m_user}}.dump());
     touch();
+    watchIdle(m_lastUse + m_idleTimeout);
     // Until the page connects, the session waits as it does for a dropped connection.
     detach(nullptr);
 }
@@ -80,12 +81,19 @@ void BrowserSession::fromProcess(std::string line) {
         m_client->send(std::move(line));
 }
 
-void BrowserSession::touch() {
-    m_idle.expires_after(m_idleTimeout);
+// The timer is set once per idle time rather than at every message (each setting is a system call
+// and a cancelled wait on the gateway's one thread); a message sent meanwhile moves the end on.
+void BrowserSession::watchIdle(std::chrono::steady_clock::time_point due) {
+    m_idle.expires_at(due);
     m_idle.async_wait([weak = weak_from_this()](boost::system::error_code error) {
         auto self = weak.lock();
         if (error || !self)
             return;
+        auto const idleUntil = self->m_lastUse + self->m_idleTimeout;
+        if (std::chrono::steady_clock::now() < idleUntil) {
+            self->watchIdle(idleUntil);
+            return;
+        }
         spdlog::info("gateway: the session of {} was idle too long; ending it", self->m_user);
         self->end();
     });

@@ -39,13 +39,17 @@ public:
 private:
     void fromProcess(std::string line);
     void processEnded();
-    void touch();
+    // Notes that the session was used now: the idle timer is not touched, it looks when it fires.
+    void touch() { m_lastUse = std::chrono::steady_clock::now(); }
+    // Waits until `due`, then ends the session if it was not used since one idle time before.
+    void watchIdle(std::chrono::steady_clock::time_point due);
 
     std::string m_user;
     std::shared_ptr<SessionProcess> m_process;
     std::shared_ptr<ClientLink> m_client;
     boost::asio::steady_timer m_idle;
     boost::asio::steady_timer m_away;
+    std::chrono::steady_clock::time_point m_lastUse;
     std::chrono::seconds m_idleTimeout;
     std::chrono::seconds m_reconnectTime;
     std::function<void()> m_onEnd;
