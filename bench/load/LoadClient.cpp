@@ -90,10 +90,12 @@ struct ProcessUse {
     }
 
     double gatewaySeconds = 0;
+    double clientSeconds = 0;
 
     static ProcessUse of(long gateway) {
         ProcessUse use;
         use.gatewaySeconds = cpuOf(gateway).value_or(0);
+        use.clientSeconds = cpuOf(::getpid()).value_or(0);
         DIR* proc = opendir("/proc");
         if (!proc)
             return use;
@@ -393,13 +395,16 @@ int main(int argc, char** argv) {
     std::vector<std::string> errors;
     // Everyone signs on and opens the browse first; then all page at once.
     // The process figures are read by the one thread that completes each phase.
+    // Each phase is told on stderr as it begins, so a profile can be taken of the paging alone.
     std::barrier ready(settings.sessions, [&]() noexcept {
         if (gateway > 0)
             atStart = ProcessUse::of(gateway);
+        std::fprintf(stderr, "zemo_load: every session is open; paging\n");
     });
     std::barrier done(settings.sessions, [&]() noexcept {
         if (gateway > 0)
             atEnd = ProcessUse::of(gateway);
+        std::fprintf(stderr, "zemo_load: paging done\n");
     });
     auto const began = Clock::now();
     // Blocking reads have no time limit of their own, so a watchdog bounds the run as a whole.
@@ -462,10 +467,11 @@ int main(int argc, char** argv) {
     if (gateway > 0 && !samples.empty()) {
         double const inputs = static_cast<double>(samples.size());
         std::printf(
-            "\nsession processes: %d; their CPU per input %.3f ms; the gateway's %.3f ms; PSS %.0f MB in "
-            "all, %.1f MB each\n",
+            "\nsession processes: %d; their CPU per input %.3f ms; the gateway's %.3f ms; this client's "
+            "%.3f ms; PSS %.0f MB in all, %.1f MB each\n",
             atEnd.processes, (atEnd.cpuSeconds - atStart.cpuSeconds) * 1000.0 / inputs,
-            (atEnd.gatewaySeconds - atStart.gatewaySeconds) * 1000.0 / inputs, atEnd.pssMegabytes,
+            (atEnd.gatewaySeconds - atStart.gatewaySeconds) * 1000.0 / inputs,
+            (atEnd.clientSeconds - atStart.clientSeconds) * 1000.0 / inputs, atEnd.pssMegabytes,
             atEnd.processes ? atEnd.pssMegabytes / atEnd.processes : 0.0);
     }
     for (std::size_t i = 0; i < errors.size() && i < 10; ++i)
