@@ -27,9 +27,10 @@ struct SharedConnection::State final : InputScope::Held, std::enable_shared_from
     std::unique_ptr<Connection> driver;
     std::atomic<std::thread::id> transactionOwner{};
     std::atomic<bool> lost{false};
-    bool readsKept = true; // false once the driver said a read transaction saves it nothing
-    bool readOpen = false; // the kept read transaction is open on the driver
-    int readers = 0;       // input threads that hold it
+    bool readsKept = true;   // false once the driver said a read transaction saves it nothing
+    bool readOpen = false;   // the kept read transaction is open on the driver
+    int readers = 0;         // input threads that hold it
+    int writesAnswering = 0; // statements that may write, stepped to a row and not yet done or reset
 
     // Records what the last call left behind; called with the mutex held.
     void note() { lost = !driver->usable(); }
@@ -47,29 +48,37 @@ struct SharedConnection::State final : InputScope::Held, std::enable_shared_from
     }
 
     // Before `statement` runs, with the mutex held: one that may write ends the kept read; a read
-    // on a thread taking an input runs in it, opened now when none is.
+    // on a thread taking an input runs in it, opened now when none is. An input that begins while
+    // the read another thread's input opened is still open begins it anew, so that it reads what
+    // was committed before it began, however long the other thread's input goes on.
+    //
+    // No read is opened while a statement that wrote is still answering rows (an insert returning
+    // its row id): its change stands in a transaction of its own until it is done, and a read
+    // begun now would take the change in, to undo it if its commit came before the statement was.
     void readsFor(const Statement& statement) {
         if (!statement.readOnly()) {
             endRead();
             return;
         }
-        if (!readsKept || !InputScope::active() || transactionOwner.load() != std::thread::id())
+        if (!readsKept || !InputScope::active() || transactionOwner.load() != std::thread::id() ||
+            writesAnswering > 0)
             return;
-        if (!readOpen) {
-            if (driver->inTransaction())
-                return;
-            auto begun = driver->beginRead();
-            note();
-            if (!begun)
-                return;
-            if (!begun.value()) {
-                readsKept = false;
-                return;
-            }
-            readOpen = true;
-        }
-        if (InputScope::hold(shared_from_this()))
+        bool const joins = InputScope::hold(shared_from_this());
+        if (joins) {
             ++readers;
+            endRead();
+        }
+        if (readOpen || driver->inTransaction())
+            return;
+        auto begun = driver->beginRead();
+        note();
+        if (!begun)
+            return;
+        if (!begun.value()) {
+            readsKept = false;
+            return;
+        }
+        readOpen = true;
     }
 
     // Ends the kept read transaction, if one is open; called with the mutex held. Nothing was
@@ -105,6 +114,7 @@ public:
     ~SharedStatement() override {
         std::lock_guard lock(m_state->mutex);
         m_driver.reset();
+        answering(false);
     }
 
     void bindNull(int index) override { m_driver->bindNull(index); }
@@ -117,6 +127,8 @@ public:
         m_state->readsFor(*m_driver);
         auto row = m_driver->step();
         m_state->note();
+        if (!m_driver->readOnly())
+            answering(row && row.value());
         return row;
     }
 
@@ -131,13 +143,24 @@ public:
     void reset() override {
         std::lock_guard lock(m_state->mutex);
         m_driver->reset();
+        answering(false);
     }
 
     bool readOnly() const override { return m_driver->readOnly(); }
 
 private:
+    // Counts this statement among those that wrote and still answer rows, or no longer; called
+    // with the mutex held.
+    void answering(bool now) {
+        if (now == m_answering)
+            return;
+        m_answering = now;
+        m_state->writesAnswering += now ? 1 : -1;
+    }
+
     std::shared_ptr<State> m_state;
     std::unique_ptr<Statement> m_driver;
+    bool m_answering = false;
 };
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <future>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -221,6 +222,56 @@ TEST_P(SharedConnectionTest, AnInputThatWaitsHoldsNoRead) {
     screen.join();
     EXPECT_EQ(before, 0);
     EXPECT_EQ(after, 1);
+}
+
+// Two screen threads whose inputs overlap share the read transaction, but an input that begins
+// while another thread still holds it reads what was committed before it began: a window never
+// shows another process's change late because some other window of the session was busy.
+TEST_P(SharedConnectionTest, AnInputSeesWhatWasCommittedBeforeItEvenWhileAnotherReads) {
+    std::promise<void> otherRead;
+    std::promise<void> otherMayEnd;
+    std::shared_future<void> const mayEnd = otherMayEnd.get_future().share();
+    std::thread other;
+    {
+        InputScope const input;
+        EXPECT_EQ(parCount(), 0);
+        other = std::thread([&] {
+            InputScope const theirs;
+            (void)parCount();
+            otherRead.set_value();
+            (void)mayEnd.wait_for(std::chrono::seconds(30));
+        });
+        ASSERT_EQ(otherRead.get_future().wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    }
+    addParElsewhere("FUERA");
+    {
+        InputScope const input;
+        EXPECT_EQ(parCount(), 1);
+    }
+    otherMayEnd.set_value();
+    other.join();
+}
+
+// A statement that writes and answers rows (an insert returning its row id) has made its change at
+// its first step; another thread's input reading before the statement is reset must not take that
+// change into its read transaction, where ending the input would undo it.
+TEST_P(SharedConnectionTest, AWriteAnsweringRowsIsKeptWhenAnotherThreadsInputEnds) {
+    auto connection = database->connection();
+    ASSERT_TRUE(connection.ok());
+    auto insert = connection.value()->prepare(
+        R"(INSERT INTO "PAR" ("CODE", "NAME", "IMPORTE") VALUES ('RET', 'Devuelto', 0) RETURNING "CODE")");
+    ASSERT_TRUE(insert.ok()) << insert.error().text;
+    auto row = insert.value()->step();
+    ASSERT_TRUE(row.ok()) << row.error().text;
+    EXPECT_TRUE(row.value());
+    std::thread other([&] {
+        InputScope const input;
+        (void)parCount();
+    });
+    other.join();
+    insert.value()->reset();
+    EXPECT_EQ(parCount(), 1);
+    EXPECT_EQ(parCountElsewhere(), 1);
 }
 
 } // namespace
