@@ -17,9 +17,9 @@ void BrowserSession::start(std::function<void()> onEnd) {
     m_onEnd = std::move(onEnd);
     std::weak_ptr<BrowserSession> weak = weak_from_this();
     m_process->run(
-        [weak](std::string line) {
+        [weak](std::vector<std::string> lines) {
             if (auto self = weak.lock())
-                self->fromProcess(std::move(line));
+                self->fromProcess(std::move(lines));
         },
         [weak] {
             if (auto self = weak.lock())
@@ -67,10 +67,12 @@ void BrowserSession::fromClient(std::string message) {
     m_process->send(std::move(message));
 }
 
-void BrowserSession::fromProcess(std::string line) {
+void BrowserSession::fromProcess(std::vector<std::string> lines) {
     // Only a failed start is worth a look; every other line passes through unread.
-    if (line.find(R"("failed")") != std::string::npos &&
-        platform::jsonNestsWithin(line, platform::deepestMessage)) {
+    for (const auto& line : lines) {
+        if (line.find(R"("failed")") == std::string::npos ||
+            !platform::jsonNestsWithin(line, platform::deepestMessage))
+            continue;
         nlohmann::json message = nlohmann::json::parse(line, nullptr, false);
         auto reason = message.is_object() ? message.find("reason") : message.end();
         if (message.is_object() && message.value("type", nlohmann::json()) == "failed")
@@ -78,7 +80,7 @@ void BrowserSession::fromProcess(std::string line) {
                          reason != message.end() && reason->is_string() ? reason->get<std::string>() : "");
     }
     if (m_client)
-        m_client->send(std::move(line));
+        m_client->sendTogether(std::move(lines));
 }
 
 // The timer is set once per idle time rather than at every message (each setting is a system call

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace host::gateway {
 
@@ -37,7 +38,7 @@ public:
     bool ended() const { return m_ended; }
 
 private:
-    void fromProcess(std::string line);
+    void fromProcess(std::vector<std::string> lines);
     void processEnded();
     // Notes that the session was used now: the idle timer is not touched, it looks when it fires.
     void touch() { m_lastUse = std::chrono::steady_clock::now(); }

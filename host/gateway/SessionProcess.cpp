@@ -3,6 +3,7 @@
 #include "host/gateway/SpawnSession.h"
 
 #include <algorithm>
+#include <boost/asio/buffers_iterator.hpp>
 #include <boost/asio/read_until.hpp>
 #include <boost/asio/write.hpp>
 #include <cerrno>
@@ -80,8 +81,9 @@ platform::Result<std::shared_ptr<SessionProcess>> SessionProcess::start(boost::a
     return std::shared_ptr<SessionProcess>(new SessionProcess(io, fds[0], *pid));
 }
 
-void SessionProcess::run(std::function<void(std::string)> onLine, std::function<void()> onExit) {
-    m_onLine = std::move(onLine);
+void SessionProcess::run(std::function<void(std::vector<std::string>)> onLines,
+                         std::function<void()> onExit) {
+    m_onLines = std::move(onLines);
     m_onExit = std::move(onExit);
     read();
 }
@@ -94,13 +96,31 @@ void SessionProcess::read() {
                 self->exited();
                 return;
             }
-            std::string line(size - 1, '\0');
-            self->m_input.sgetn(line.data(), static_cast<std::streamsize>(size - 1));
-            self->m_input.consume(1);
-            if (self->m_onLine)
-                self->m_onLine(std::move(line));
+            std::vector<std::string> lines;
+            lines.push_back(self->takeLine(size));
+            // The process writes an input's answer back to back (its update, then its taken): the
+            // lines the same read brought in go on together.
+            while (std::size_t more = self->completeLine())
+                lines.push_back(self->takeLine(more));
+            if (self->m_onLines)
+                self->m_onLines(std::move(lines));
             self->read();
         });
+}
+
+std::size_t SessionProcess::completeLine() const {
+    auto data = m_input.data();
+    auto begin = boost::asio::buffers_begin(data);
+    auto end = boost::asio::buffers_end(data);
+    auto newline = std::find(begin, end, '\n');
+    return newline == end ? 0 : static_cast<std::size_t>(newline - begin) + 1;
+}
+
+std::string SessionProcess::takeLine(std::size_t size) {
+    std::string line(size - 1, '\0');
+    m_input.sgetn(line.data(), static_cast<std::streamsize>(size - 1));
+    m_input.consume(1);
+    return line;
 }
 
 void SessionProcess::send(std::string line) {

@@ -32,14 +32,15 @@ struct SessionCommand {
 };
 
 // One session process and the socket to it: one JSON message a line each way. Lives on the gateway's
-// I/O thread; `onLine` gets each line from the process, `onExit` once, when the process is gone.
+// I/O thread; `onLines` gets the lines from the process, in order, every complete line one read brought
+// together, `onExit` once, when the process is gone.
 class SessionProcess : public std::enable_shared_from_this<SessionProcess> {
 public:
     static platform::Result<std::shared_ptr<SessionProcess>> start(boost::asio::io_context& io,
                                                                    const SessionCommand& command);
     ~SessionProcess();
 
-    void run(std::function<void(std::string)> onLine, std::function<void()> onExit);
+    void run(std::function<void(std::vector<std::string>)> onLines, std::function<void()> onExit);
     // Queues a line for the process.
     void send(std::string line);
     // Whether the process has let as much pile up unread as the gateway holds for it: whoever feeds
@@ -57,6 +58,10 @@ public:
 private:
     SessionProcess(boost::asio::io_context& io, int fd, pid_t pid);
     void read();
+    // The length of the next complete line waiting in the input, newline included, or 0.
+    std::size_t completeLine() const;
+    // Takes the next `size` bytes of the input, a line and its newline, and gives the line.
+    std::string takeLine(std::size_t size);
     void write();
     void exited();
     void reap(int attempt);
@@ -69,7 +74,7 @@ private:
     boost::asio::steady_timer m_killTimer;
     pid_t m_pid;
     bool m_gone = false;
-    std::function<void(std::string)> m_onLine;
+    std::function<void(std::vector<std::string>)> m_onLines;
     std::function<void()> m_onExit;
 };
 

@@ -9,8 +9,12 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/websocket.hpp>
 #include <memory>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <spdlog/spdlog.h>
 #include <string>
+#include <sys/socket.h>
+#include <vector>
 
 namespace host::gateway {
 
@@ -51,6 +55,18 @@ public:
         }
         if (m_outbox.count() == 1)
             write();
+    }
+
+    // Written while the socket is corked, messages that come together (an input's update and its
+    // taken) leave in one segment and wake the browser once, instead of once each; the cork comes
+    // off as soon as the last of them is written, so none waits for a later message.
+    void sendTogether(std::vector<std::string> messages) override {
+        if (messages.size() > 1 && m_outbox.empty() && !m_closed) {
+            cork(true);
+            m_uncorkAfter = messages.size();
+        }
+        for (auto& message : messages)
+            send(std::move(message));
     }
 
     void close(std::string reason) override {
@@ -111,11 +127,19 @@ private:
                                      return;
                                  }
                                  self->m_outbox.pop();
+                                 if (self->m_uncorkAfter > 0 && --self->m_uncorkAfter == 0)
+                                     self->cork(false);
                                  if (!self->m_outbox.empty())
                                      self->write();
                                  else if (self->m_closing)
                                      self->shut();
                              });
+    }
+
+    void cork(bool on) {
+        int const value = on ? 1 : 0;
+        auto& socket = boost::beast::get_lowest_layer(m_socket).socket();
+        (void)::setsockopt(socket.native_handle(), IPPROTO_TCP, TCP_CORK, &value, sizeof value);
     }
 
     // Ends the connection at once, without the closing handshake a browser that does not read would
@@ -144,6 +168,7 @@ private:
     boost::beast::flat_buffer m_buffer;
     Outbox m_outbox;
     std::string m_reason;
+    std::size_t m_uncorkAfter = 0; // messages still to be written before the cork comes off
     bool m_closing = false;
     bool m_closed = false;
 };

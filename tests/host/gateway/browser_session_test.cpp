@@ -4,6 +4,8 @@
 #include <chrono>
 #include <gtest/gtest.h>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -12,11 +14,14 @@ using host::gateway::SessionProcess;
 using Clock = std::chrono::steady_clock;
 
 // Stands in for the session process: it reads its socket and ends when it is told to.
-std::shared_ptr<SessionProcess> startSessionProcess(boost::asio::io_context& io) {
+constexpr char const* readsUntilTold =
+    R"(while read -r line <&3; do case "$line" in *'"end"'*) exit 0;; esac; done)";
+
+std::shared_ptr<SessionProcess> startSessionProcess(boost::asio::io_context& io,
+                                                    std::string script = readsUntilTold) {
     host::gateway::SessionCommand command;
     command.program = "/bin/sh";
-    command.arguments = {"-c",
-                         R"(while read -r line <&3; do case "$line" in *'"end"'*) exit 0;; esac; done)"};
+    command.arguments = {"-c", std::move(script)};
     auto started = SessionProcess::start(io, command);
     EXPECT_TRUE(started.ok()) << (started.ok() ? "" : started.error().text);
     return started.ok() ? started.value() : nullptr;
@@ -47,6 +52,24 @@ TEST(BrowserSession, EndsOnlyAfterAnIdleTimeWithoutUse) {
     ASSERT_TRUE(ended) << "still running 5 s after its last use";
     EXPECT_GE(*ended - lastUse, idleTime);
     EXPECT_TRUE(session->ended());
+}
+
+// The lines one read brings in go on together, in order, and a line the read cut short waits for
+// the rest of it.
+TEST(SessionProcess, TheLinesOfOneReadGoOnTogetherAndACutLineWaitsForItsRest) {
+    boost::asio::io_context io;
+    // Each printf is one write: two lines and the start of a third, then the rest of it.
+    auto process = startSessionProcess(io, R"(printf 'one\ntwo\nthr' >&3; sleep 0.3; printf 'ee\n' >&3)");
+    ASSERT_TRUE(process);
+    std::vector<std::vector<std::string>> reads;
+    bool exited = false;
+    process->run([&](std::vector<std::string> lines) { reads.push_back(std::move(lines)); },
+                 [&] { exited = true; });
+    for (int i = 0; i < 100 && !exited; ++i)
+        io.run_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(exited) << "the stand-in did not end within 5 s";
+    using Lines = std::vector<std::string>;
+    EXPECT_EQ(reads, (std::vector<Lines>{Lines{"one", "two"}, Lines{"three"}}));
 }
 
 } // namespace
