@@ -358,7 +358,7 @@ StatementText upsertRecord(const TableDef& table, const KeyDef& key, Engine engi
         if (std::find(key.components.begin(), key.components.end(), i) != key.components.end())
             continue;
         std::string const field = quote(table.fields[i].name);
-        text += field + " = excluded." + field + ", ";
+        text.append(field).append(" = excluded.").append(field).append(", ");
     }
     statement.text =
         insertFields(statement, table, engine) + text + version + " = " + name + "." + version + " + 1";
