@@ -47,7 +47,7 @@ struct SharedConnection::State final : InputScope::Held, std::enable_shared_from
         mutex.unlock();
     }
 
-    // Before `statement` runs, with the mutex held: one that may write ends the kept read; a read
+    // Before a statement runs, with the mutex held: one that may write ends the kept read; a read
     // on a thread taking an input runs in it, opened now when none is. An input that begins while
     // the read another thread's input opened is still open begins it anew, so that it reads what
     // was committed before it began, however long the other thread's input goes on.
@@ -55,8 +55,8 @@ struct SharedConnection::State final : InputScope::Held, std::enable_shared_from
     // No read is opened while a statement that wrote is still answering rows (an insert returning
     // its row id): its change stands in a transaction of its own until it is done, and a read
     // begun now would take the change in, to undo it if its commit came before the statement was.
-    void readsFor(const Statement& statement) {
-        if (!statement.readOnly()) {
+    void readsFor(bool readOnly) {
+        if (!readOnly) {
             endRead();
             return;
         }
@@ -104,12 +104,13 @@ namespace {
 
 using State = SharedConnection::State;
 
-// A driver statement whose runs wait for the connection. Binding and reading columns touch only
-// the statement's own state, so they take no lock.
+// A driver statement whose calls wait for the connection. Every call takes the connection's lock,
+// binding and reading columns too: the driver serves one thread at a time, and the SQLite driver
+// leaves its own lock out, so this one is the only thing that keeps two threads out of it at once.
 class SharedStatement final : public Statement {
 public:
     SharedStatement(std::shared_ptr<State> state, std::unique_ptr<Statement> driver)
-        : m_state(std::move(state)), m_driver(std::move(driver)) {}
+        : m_state(std::move(state)), m_driver(std::move(driver)), m_readOnly(m_driver->readOnly()) {}
 
     ~SharedStatement() override {
         std::lock_guard lock(m_state->mutex);
@@ -117,26 +118,52 @@ public:
         answering(false);
     }
 
-    void bindNull(int index) override { m_driver->bindNull(index); }
-    void bindInteger(int index, std::int64_t value) override { m_driver->bindInteger(index, value); }
-    void bindReal(int index, double value) override { m_driver->bindReal(index, value); }
-    void bindText(int index, std::string_view utf8) override { m_driver->bindText(index, utf8); }
+    void bindNull(int index) override {
+        std::lock_guard lock(m_state->mutex);
+        m_driver->bindNull(index);
+    }
+    void bindInteger(int index, std::int64_t value) override {
+        std::lock_guard lock(m_state->mutex);
+        m_driver->bindInteger(index, value);
+    }
+    void bindReal(int index, double value) override {
+        std::lock_guard lock(m_state->mutex);
+        m_driver->bindReal(index, value);
+    }
+    void bindText(int index, std::string_view utf8) override {
+        std::lock_guard lock(m_state->mutex);
+        m_driver->bindText(index, utf8);
+    }
 
     Result<bool> step() override {
         std::lock_guard lock(m_state->mutex);
-        m_state->readsFor(*m_driver);
-        auto row = m_driver->step();
-        m_state->note();
-        if (!m_driver->readOnly())
-            answering(row && row.value());
-        return row;
+        m_state->readsFor(m_readOnly);
+        return stepped(m_driver->step());
+    }
+    Result<bool> stepAndRead(std::span<const ColumnKind> kinds, ColumnValue* values) override {
+        std::lock_guard lock(m_state->mutex);
+        m_state->readsFor(m_readOnly);
+        return stepped(m_driver->stepAndRead(kinds, values));
     }
 
-    bool isNull(int column) const override { return m_driver->isNull(column); }
-    std::int64_t integer(int column) const override { return m_driver->integer(column); }
-    double real(int column) const override { return m_driver->real(column); }
-    std::string_view text(int column) const override { return m_driver->text(column); }
+    bool isNull(int column) const override {
+        std::lock_guard lock(m_state->mutex);
+        return m_driver->isNull(column);
+    }
+    std::int64_t integer(int column) const override {
+        std::lock_guard lock(m_state->mutex);
+        return m_driver->integer(column);
+    }
+    double real(int column) const override {
+        std::lock_guard lock(m_state->mutex);
+        return m_driver->real(column);
+    }
+    std::string_view text(int column) const override {
+        std::lock_guard lock(m_state->mutex);
+        return m_driver->text(column);
+    }
     void readColumns(int first, std::span<const ColumnKind> kinds, ColumnValue* values) const override {
+        std::lock_guard lock(m_state->mutex);
         m_driver->readColumns(first, kinds, values);
     }
 
@@ -146,9 +173,19 @@ public:
         answering(false);
     }
 
-    bool readOnly() const override { return m_driver->readOnly(); }
+    // Asked once, when prepared: what a statement may do does not change.
+    bool readOnly() const override { return m_readOnly; }
 
 private:
+    // Records what a step of the driver statement left behind; called with the mutex held, the
+    // step having run after readsFor.
+    Result<bool> stepped(Result<bool> row) {
+        m_state->note();
+        if (!m_readOnly)
+            answering(row && row.value());
+        return row;
+    }
+
     // Counts this statement among those that wrote and still answer rows, or no longer; called
     // with the mutex held.
     void answering(bool now) {
@@ -160,6 +197,7 @@ private:
 
     std::shared_ptr<State> m_state;
     std::unique_ptr<Statement> m_driver;
+    bool const m_readOnly;
     bool m_answering = false;
 };
 

@@ -25,4 +25,11 @@ void Statement::readColumns(int first, std::span<const ColumnKind> kinds, Column
     }
 }
 
+Result<bool> Statement::stepAndRead(std::span<const ColumnKind> kinds, ColumnValue* values) {
+    auto row = step();
+    if (row && row.value() && !kinds.empty())
+        readColumns(0, kinds, values);
+    return row;
+}
+
 } // namespace platform::data

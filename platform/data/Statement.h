@@ -49,6 +49,10 @@ public:
     // which a driver can serve for less than a call for each value.
     virtual void readColumns(int first, std::span<const ColumnKind> kinds, ColumnValue* values) const;
 
+    // step(), then, when it reached a row, readColumns(0, kinds, values): a page's rows are read
+    // this way, one call a row. Empty `kinds` only step (the row after a page, which is not read).
+    virtual Result<bool> stepAndRead(std::span<const ColumnKind> kinds, ColumnValue* values);
+
     // Ends the current execution (keeping the bindings' slots) so the statement can run again.
     virtual void reset() = 0;
 

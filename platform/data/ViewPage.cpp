@@ -63,7 +63,7 @@ Result<void> ViewPage::keepRow(unsigned char keyIndex, const std::vector<FieldTy
 }
 
 // Reads up to `rows` rows and one more (which only tells whether there are more), then ends the
-// statement. Each row's columns are read in one call, straight into the page's cells. Rows read
+// statement. Each row is stepped to and read in one call, then kept in the page's cells. Rows read
 // backward are turned round, so the page is always in the view's order.
 Result<void> ViewPage::read(Statement& statement, std::size_t rows, unsigned char keyIndex,
                             const std::vector<FieldType>& keyTypes, bool backward) {
@@ -79,7 +79,10 @@ Result<void> ViewPage::read(Statement& statement, std::size_t rows, unsigned cha
     }
     prepareKinds(keyTypes);
     while (true) {
-        auto row = statement.step();
+        // The row after the page is only stepped to, not read.
+        auto row = statement.stepAndRead(m_rows < rows ? std::span<const ColumnKind>(m_kinds)
+                                                       : std::span<const ColumnKind>(),
+                                         m_values.data());
         if (!row) {
             m_rows = 0;
             return row.error();
@@ -91,7 +94,6 @@ Result<void> ViewPage::read(Statement& statement, std::size_t rows, unsigned cha
             statement.reset();
             break;
         }
-        statement.readColumns(0, m_kinds, m_values.data());
         if (auto kept = keepRow(keyIndex, keyTypes); !kept) {
             statement.reset();
             m_rows = 0;

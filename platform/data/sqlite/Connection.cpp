@@ -26,9 +26,10 @@ constexpr char const* setupSql = "PRAGMA journal_mode=WAL;"
 
 Result<std::unique_ptr<data::Connection>> Connection::open(const std::string& path) {
     sqlite3* database = nullptr;
-    // The threads of a process share the connection, so SQLite guards its own state on every call.
+    // A connection serves one thread at a time (SharedConnection makes the threads of a process
+    // take turns on it), so SQLite's own lock around every call would only be taken twice.
     int const code = sqlite3_open_v2(
-        path.c_str(), &database, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
+        path.c_str(), &database, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (code != SQLITE_OK) {
         Error error = makeError(database, code);
         sqlite3_close_v2(database);

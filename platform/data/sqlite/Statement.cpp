@@ -68,13 +68,8 @@ std::string_view Statement::text(int column) const {
     return {data, static_cast<std::size_t>(sqlite3_column_bytes(m_statement, column))};
 }
 
-// The connection's own mutex is taken once for the row instead of once for every call: each value
-// is then read from the row with the calls that do not lock, which is safe because the mutex is
-// held (a read may convert the value and allocate from the connection). The calls taking the mutex
-// again inside only count it up, as it is recursive.
+// Each value is read from the row as it is, converted only where SQLite holds it in another form.
 void Statement::readColumns(int first, std::span<const ColumnKind> kinds, ColumnValue* values) const {
-    sqlite3_mutex* const mutex = sqlite3_db_mutex(m_database);
-    sqlite3_mutex_enter(mutex);
     for (ColumnKind const kind : kinds) {
         sqlite3_value* const cell = sqlite3_column_value(m_statement, first++);
         ColumnValue& value = *values++;
@@ -96,7 +91,6 @@ void Statement::readColumns(int first, std::span<const ColumnKind> kinds, Column
             break;
         }
     }
-    sqlite3_mutex_leave(mutex);
 }
 
 void Statement::reset() {

@@ -274,6 +274,117 @@ TEST_P(SharedConnectionTest, AWriteAnsweringRowsIsKeptWhenAnotherThreadsInputEnd
     EXPECT_EQ(parCountElsewhere(), 1);
 }
 
+// Binding a statement and reading its row take turns with the other threads' calls like a step
+// does: while one thread's transaction is open, another thread binds and reads only once it ends.
+TEST_P(SharedConnectionTest, BindingAndReadingWaitForAnotherThreadsTransaction) {
+    tables->addPar("A", "Fila");
+    auto connection = database->connection();
+    ASSERT_TRUE(connection.ok());
+    auto prepared = connection.value()->prepare(R"(SELECT "CODE" FROM "PAR" WHERE "CODE" = )" +
+                                                connection.value()->placeholder(1));
+    ASSERT_TRUE(prepared.ok()) << prepared.error().text;
+    Statement& statement = *prepared.value();
+    statement.bindText(1, "A");
+    auto row = statement.step();
+    ASSERT_TRUE(row.ok() && row.value());
+
+    std::optional<Transaction> transaction;
+    {
+        auto begun = Transaction::begin(*connection.value());
+        ASSERT_TRUE(begun.ok());
+        transaction.emplace(std::move(begun.value()));
+    }
+    std::atomic<bool> started{false};
+    std::atomic<bool> read{false};
+    std::atomic<bool> bound{false};
+    std::atomic<bool> transactionEnded{false};
+    std::atomic<bool> readAfterEnd{false};
+    std::atomic<bool> boundAfterEnd{false};
+    std::string code;
+    std::thread other([&] {
+        started = true;
+        code = std::string(statement.text(0));
+        readAfterEnd = transactionEnded.load();
+        read = true;
+        statement.bindText(1, "B");
+        boundAfterEnd = transactionEnded.load();
+        bound = true;
+    });
+    for (int spins = 0; !started && spins < 5000; ++spins)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // Gives a connection that let the other thread in the chance to show it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_FALSE(read.load());
+    transactionEnded = true;
+    EXPECT_TRUE(transaction->commit().ok());
+    other.join();
+
+    EXPECT_TRUE(readAfterEnd);
+    EXPECT_TRUE(boundAfterEnd);
+    EXPECT_TRUE(bound);
+    EXPECT_EQ(code, "A");
+}
+
+// The driver leaves the threads' turns to the shared connection: screens binding, stepping and
+// reading rows on it at the same moment must each read back what they bound, row by row, whether
+// they read a value at a time or a row in one call.
+TEST_P(SharedConnectionTest, ThreadsReadingAtOnceEachReadTheirOwnValues) {
+    for (std::string const code : {"A", "B", "C"})
+        tables->addPar(code, "Fila");
+    auto connection = database->connection();
+    ASSERT_TRUE(connection.ok());
+    Connection& shared = *connection.value();
+    std::string const sql = R"(SELECT "CODE", CAST()" + shared.placeholder(1) + " AS TEXT), CAST(" +
+                            shared.placeholder(2) + R"( AS BIGINT) FROM "PAR" ORDER BY "CODE")";
+    constexpr int threadCount = 4;
+    constexpr int rounds = 200;
+    std::vector<std::string> faults(threadCount);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < threadCount; ++t)
+        threads.emplace_back([&, t] {
+            auto prepared = shared.prepare(sql);
+            if (!prepared) {
+                faults[static_cast<std::size_t>(t)] = prepared.error().text;
+                return;
+            }
+            Statement& statement = *prepared.value();
+            ColumnKind const kinds[] = {ColumnKind::Text, ColumnKind::Text, ColumnKind::Integer};
+            ColumnValue values[3];
+            for (int round = 0; round < rounds && faults[static_cast<std::size_t>(t)].empty(); ++round) {
+                std::string const mine = "hilo " + std::to_string(t) + " vuelta " + std::to_string(round);
+                statement.bindText(1, mine);
+                statement.bindInteger(2, t * 1000 + round);
+                bool const wholeRows = round % 2 == 0;
+                std::string codes;
+                for (int row = 0; row < 4; ++row) {
+                    auto stepped = wholeRows ? statement.stepAndRead(kinds, values) : statement.step();
+                    if (!stepped) {
+                        faults[static_cast<std::size_t>(t)] = stepped.error().text;
+                        break;
+                    }
+                    if (!stepped.value())
+                        break;
+                    if (!wholeRows) {
+                        values[0].text = statement.text(0);
+                        values[1].text = statement.text(1);
+                        values[2].integer = statement.integer(2);
+                    }
+                    codes += values[0].text;
+                    if (values[1].text != mine || values[2].integer != t * 1000 + round)
+                        faults[static_cast<std::size_t>(t)] =
+                            "vuelta " + std::to_string(round) + ": leyó " + std::string(values[1].text);
+                }
+                if (codes != "ABC" && faults[static_cast<std::size_t>(t)].empty())
+                    faults[static_cast<std::size_t>(t)] =
+                        "vuelta " + std::to_string(round) + ": filas " + codes;
+            }
+        });
+    for (auto& thread : threads)
+        thread.join();
+    for (int t = 0; t < threadCount; ++t)
+        EXPECT_EQ(faults[static_cast<std::size_t>(t)], "") << "hilo " << t;
+}
+
 } // namespace
 
 ZEMO_ENGINES(SharedConnectionTest);
