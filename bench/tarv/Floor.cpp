@@ -35,8 +35,8 @@ ColumnKind declaredKind(const char* declared) {
 class SqliteFloor final : public Floor {
 public:
     SqliteFloor(const std::string& path, const std::string& sql) : m_sql(sql) {
-        // Without a mutex, unlike the driver, whose connection a session's threads share: this one is
-        // used by one thread, so the floor leaves out the lock the driver takes on every call.
+        // Without a mutex, like the driver; and with no lock of its own around the calls, which the
+        // driver's connection takes because a session's threads share it.
         if (sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) !=
             SQLITE_OK)
             fail("open", sqlite3_errmsg(m_db));

@@ -265,37 +265,42 @@ void rangeBenchmarks(const Engine& engine, std::size_t policies) {
     });
 
     // The equipment of one policy below the policy list: a range on the link's policy number and the
-    // outer join to the machine.
+    // outer join to the machine. The link keeps the machine number cut to 12 of its 16 characters, so
+    // the join finds the first machine whose number starts with it; the floor runs the view's own
+    // statement, which says so.
     const std::string policy = bench::policyNumber(policies / 3);
-    benchmark::RegisterBenchmark(
-        (prefix + "policy_equipment/first/view").c_str(), [=](benchmark::State& state) {
-            useDatabase(databaseUrl(engine, policies));
-            platform::data::ViewManager view(Access::PMQ);
-            const std::size_t maq =
-                view.addJoin(Access::MAQ, Keys::MAQ::MAQLLAVE, {Fields::PMQ::NRO_MAQUINA});
-            (void)view.addField(0, Fields::PMQ::NRO_MAQUINA);
-            (void)view.addField(maq, Fields::MAQ::DESCRIPCION);
-            (void)view.addField(maq, Fields::MAQ::F_ADQUIRI);
-            (void)view.addField(0, Fields::PMQ::VALOR);
-            view.setOrder(Keys::PMQ::PMQLLAVE);
-            view.addRange(Fields::PMQ::NRO_POLIZA,
-                          {platform::FieldType::Text, POL.NRO_POLIZA, sizeof POL.NRO_POLIZA});
-            (void)view.open();
-            platform::copyToField(POL.NRO_POLIZA, policy);
-            for (auto _ : state) {
-                auto read = view.firstPage(pageRows);
-                checkPage(state, read, view.page().size());
-            }
-        });
+    auto equipment = [engine, policies, policy] {
+        useDatabase(databaseUrl(engine, policies));
+        auto view = std::make_unique<platform::data::ViewManager>(Access::PMQ);
+        const std::size_t maq = view->addJoin(Access::MAQ, Keys::MAQ::MAQLLAVE, {Fields::PMQ::NRO_MAQUINA});
+        (void)view->addField(0, Fields::PMQ::NRO_MAQUINA);
+        (void)view->addField(maq, Fields::MAQ::DESCRIPCION);
+        (void)view->addField(maq, Fields::MAQ::F_ADQUIRI);
+        (void)view->addField(0, Fields::PMQ::VALOR);
+        view->setOrder(Keys::PMQ::PMQLLAVE);
+        view->addRange(Fields::PMQ::NRO_POLIZA,
+                       {platform::FieldType::Text, POL.NRO_POLIZA, sizeof POL.NRO_POLIZA});
+        (void)view->open();
+        platform::copyToField(POL.NRO_POLIZA, policy);
+        return view;
+    };
+    benchmark::RegisterBenchmark((prefix + "policy_equipment/first/view").c_str(),
+                                 [=](benchmark::State& state) {
+                                     auto view = equipment();
+                                     for (auto _ : state) {
+                                         auto read = view->firstPage(pageRows);
+                                         checkPage(state, read, view->page().size());
+                                     }
+                                 });
     benchmark::RegisterBenchmark(
         (prefix + "policy_equipment/first/floor").c_str(), [=](benchmark::State& state) {
-            Shape shape{"PMQ",
-                        {"t.\"NRO_MAQUINA\"", "j1.\"DESCRIPCION\"", "j1.\"F_ADQUIRI\"", "t.\"VALOR\""},
-                        " LEFT JOIN \"MAQ\" j1 ON j1.\"NRO_MAQUINA\" = t.\"NRO_MAQUINA\"",
-                        {"NRO_POLIZA"},
-                        {"NRO_POLIZA", "NRO_MAQUINA"}};
-            auto floor =
-                bench::Floor::open(databaseUrl(engine, policies), pageSql(shape, postgres, Kind::First, 0));
+            auto view = equipment();
+            auto text = view->pageStatementText(false);
+            if (!text) {
+                state.SkipWithError(text.error().text.c_str());
+                return;
+            }
+            auto floor = bench::Floor::open(databaseUrl(engine, policies), text.value().text);
             const std::vector<bench::Parameter> parameters{policy, std::int64_t{pageRows + 1}};
             bench::timeFloor(state, *floor, parameters);
         });
