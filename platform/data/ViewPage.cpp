@@ -105,7 +105,11 @@ Result<void> ViewPage::read(Statement& statement, std::size_t rows, unsigned cha
             std::swap_ranges(m_cells.begin() + static_cast<std::ptrdiff_t>(low * columns),
                              m_cells.begin() + static_cast<std::ptrdiff_t>((low + 1) * columns),
                              m_cells.begin() + static_cast<std::ptrdiff_t>((high - 1) * columns));
-            std::swap(m_positions[low], m_positions[high - 1]);
+            // Past the bytes either position used both are zero, so only those are swapped.
+            std::size_t const used = std::max(m_positionsUsed[low], m_positionsUsed[high - 1]);
+            std::swap_ranges(m_positions[low].bytes.begin(),
+                             m_positions[low].bytes.begin() + static_cast<std::ptrdiff_t>(used),
+                             m_positions[high - 1].bytes.begin());
             std::swap(m_positionsUsed[low], m_positionsUsed[high - 1]);
         }
     }

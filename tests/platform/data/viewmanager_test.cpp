@@ -47,6 +47,32 @@ TEST_P(ViewManagerTest, OrderAndLocateAreCaseSensitive) {
     }
 }
 
+// A page read backward is turned round, positions and all: each row's position is the one a page
+// read forward gives the same row, byte for byte, however long the key values before it were.
+TEST_P(ViewManagerTest, APageReadBackwardKeepsEachRowsPosition) {
+    for (const char* code : {"A", "BBBBBBBB", "CC", "DDDDDDD", "E", "FFFFFF", "GGG"})
+        tables->addPar(code);
+    ViewManager view(tables->parFile);
+    view.addField(0, ParCode);
+    view.setOrder(PAR.key(ParByCode));
+
+    ASSERT_TRUE(view.firstPage(7).ok());
+    ASSERT_EQ(view.page().size(), 7U);
+    std::vector<Position> forward;
+    for (std::size_t row = 0; row < view.page().size(); ++row)
+        forward.push_back(view.page().position(row));
+    // Backward over the same page storage, and again after a page of other lengths.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(view.lastPage(7).ok());
+        ASSERT_EQ(texts(view.page()), (Texts{"A", "BBBBBBBB", "CC", "DDDDDDD", "E", "FFFFFF", "GGG"}));
+        for (std::size_t row = 0; row < forward.size(); ++row)
+            EXPECT_TRUE(view.page().position(row).bytes == forward[row].bytes) << row;
+        ASSERT_TRUE(view.pageBefore(forward[6], 3).ok());
+        EXPECT_EQ(texts(view.page()), (Texts{"DDDDDDD", "E", "FFFFFF"}));
+    }
+}
+
 TEST_P(ViewManagerTest, PagesForwardAndBackwardAcrossDuplicatesOfTheLeadingComponent) {
     // 22 rows whose names repeat in runs of three (the last of two), read in pages of 4, so page
     // boundaries fall inside runs of equal names. Equal names keep the order they were added in.
