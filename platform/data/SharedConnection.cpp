@@ -146,6 +146,19 @@ public:
         return stepped(m_driver->stepAndRead(kinds, values));
     }
 
+    // One turn for the page's rows. A statement that may write counts its answering rows step by
+    // step instead.
+    Result<std::size_t> readRows(std::size_t most, std::span<const ColumnKind> kinds, ColumnValue* values,
+                                 RowSink& sink) override {
+        if (!m_readOnly)
+            return Statement::readRows(most, kinds, values, sink);
+        std::lock_guard lock(m_state->mutex);
+        m_state->readsFor(true);
+        auto read = m_driver->readRows(most, kinds, values, sink);
+        m_state->note();
+        return read;
+    }
+
     bool isNull(int column) const override {
         std::lock_guard lock(m_state->mutex);
         return m_driver->isNull(column);

@@ -32,4 +32,22 @@ Result<bool> Statement::stepAndRead(std::span<const ColumnKind> kinds, ColumnVal
     return row;
 }
 
+Result<std::size_t> Statement::readRows(std::size_t most, std::span<const ColumnKind> kinds,
+                                        ColumnValue* values, RowSink& sink) {
+    std::size_t read = 0;
+    while (read < most) {
+        auto row = stepAndRead(kinds, values);
+        if (!row)
+            return row.error();
+        if (!row.value())
+            break;
+        if (auto kept = sink.keep(); !kept) {
+            reset();
+            return kept.error();
+        }
+        ++read;
+    }
+    return read;
+}
+
 } // namespace platform::data

@@ -20,6 +20,15 @@ struct ColumnValue {
     std::string_view text;
 };
 
+// Takes the rows Statement::readRows reads, each as soon as it is read, from the values it was given.
+class RowSink {
+public:
+    virtual Result<void> keep() = 0;
+
+protected:
+    ~RowSink() = default;
+};
+
 // A prepared statement with bound parameters, reused for the life of its owner. Texts go in and
 // come out as UTF-8; converting the record buffers' Windows-1252 is the caller's business.
 //
@@ -52,6 +61,13 @@ public:
     // step(), then, when it reached a row, readColumns(0, kinds, values): a page's rows are read
     // this way, one call a row. Empty `kinds` only step (the row after a page, which is not read).
     virtual Result<bool> stepAndRead(std::span<const ColumnKind> kinds, ColumnValue* values);
+
+    // Reads up to `most` rows as stepAndRead does, handing each to `sink`, and answers how many it
+    // read: fewer at the end; none past a row the sink refuses, whose error it answers, reset. A
+    // page reads its rows this way, and a connection that several threads share takes its turn
+    // once for them all.
+    virtual Result<std::size_t> readRows(std::size_t most, std::span<const ColumnKind> kinds,
+                                         ColumnValue* values, RowSink& sink);
 
     // Ends the current execution (keeping the bindings' slots) so the statement can run again.
     virtual void reset() = 0;

@@ -63,7 +63,7 @@ Result<void> ViewPage::keepRow(unsigned char keyIndex, const std::vector<FieldTy
 }
 
 // Reads up to `rows` rows and one more (which only tells whether there are more), then ends the
-// statement. Each row is stepped to and read in one call, then kept in the page's cells. Rows read
+// statement. The rows are read in one call, each kept in the page's cells as it comes. Rows read
 // backward are turned round, so the page is always in the view's order.
 Result<void> ViewPage::read(Statement& statement, std::size_t rows, unsigned char keyIndex,
                             const std::vector<FieldType>& keyTypes, bool backward) {
@@ -78,26 +78,32 @@ Result<void> ViewPage::read(Statement& statement, std::size_t rows, unsigned cha
         m_positionsUsed.resize(rows);
     }
     prepareKinds(keyTypes);
-    while (true) {
-        // The row after the page is only stepped to, not read.
-        auto row = statement.stepAndRead(m_rows < rows ? std::span<const ColumnKind>(m_kinds)
-                                                       : std::span<const ColumnKind>(),
-                                         m_values.data());
-        if (!row) {
+    class Keeper final : public RowSink {
+    public:
+        Keeper(ViewPage& page, unsigned char keyIndex, const std::vector<FieldType>& keyTypes)
+            : m_page(page), m_keyIndex(keyIndex), m_keyTypes(keyTypes) {}
+        Result<void> keep() override { return m_page.keepRow(m_keyIndex, m_keyTypes); }
+
+    private:
+        ViewPage& m_page;
+        unsigned char m_keyIndex;
+        const std::vector<FieldType>& m_keyTypes;
+    } keeper(*this, keyIndex, keyTypes);
+    auto read = statement.readRows(rows, m_kinds, m_values.data(), keeper);
+    if (!read) {
+        m_rows = 0;
+        return read.error();
+    }
+    if (m_rows == rows) {
+        // The row after the page is only stepped to: it tells whether there are more.
+        auto after = statement.step();
+        if (!after) {
             m_rows = 0;
-            return row.error();
+            return after.error();
         }
-        if (!row.value())
-            break;
-        if (m_rows == rows) {
+        if (after.value()) {
             m_more = true;
             statement.reset();
-            break;
-        }
-        if (auto kept = keepRow(keyIndex, keyTypes); !kept) {
-            statement.reset();
-            m_rows = 0;
-            return kept;
         }
     }
     if (backward) {

@@ -327,7 +327,7 @@ TEST_P(SharedConnectionTest, BindingAndReadingWaitForAnotherThreadsTransaction) 
 
 // The driver leaves the threads' turns to the shared connection: screens binding, stepping and
 // reading rows on it at the same moment must each read back what they bound, row by row, whether
-// they read a value at a time or a row in one call.
+// they read a value at a time, a row in one call or all the rows in one call.
 TEST_P(SharedConnectionTest, ThreadsReadingAtOnceEachReadTheirOwnValues) {
     for (std::string const code : {"A", "B", "C"})
         tables->addPar(code, "Fila");
@@ -336,47 +336,66 @@ TEST_P(SharedConnectionTest, ThreadsReadingAtOnceEachReadTheirOwnValues) {
     Connection& shared = *connection.value();
     std::string const sql = R"(SELECT "CODE", CAST()" + shared.placeholder(1) + " AS TEXT), CAST(" +
                             shared.placeholder(2) + R"( AS BIGINT) FROM "PAR" ORDER BY "CODE")";
+
+    // One thread's reading: the codes of the rows it read, and what it read that it had not bound.
+    struct Reader final : RowSink {
+        std::string mine;
+        std::int64_t number = 0;
+        ColumnValue values[3];
+        std::string codes;
+        std::string fault;
+        Result<void> keep() override {
+            codes += values[0].text;
+            if (values[1].text != mine || values[2].integer != number)
+                fault = "leyó " + std::string(values[1].text) + " " + std::to_string(values[2].integer);
+            return {};
+        }
+    };
     constexpr int threadCount = 4;
     constexpr int rounds = 200;
     std::vector<std::string> faults(threadCount);
     std::vector<std::thread> threads;
     for (int t = 0; t < threadCount; ++t)
         threads.emplace_back([&, t] {
+            std::string& fault = faults[static_cast<std::size_t>(t)];
             auto prepared = shared.prepare(sql);
             if (!prepared) {
-                faults[static_cast<std::size_t>(t)] = prepared.error().text;
+                fault = prepared.error().text;
                 return;
             }
             Statement& statement = *prepared.value();
             ColumnKind const kinds[] = {ColumnKind::Text, ColumnKind::Text, ColumnKind::Integer};
-            ColumnValue values[3];
-            for (int round = 0; round < rounds && faults[static_cast<std::size_t>(t)].empty(); ++round) {
-                std::string const mine = "hilo " + std::to_string(t) + " vuelta " + std::to_string(round);
-                statement.bindText(1, mine);
-                statement.bindInteger(2, t * 1000 + round);
-                bool const wholeRows = round % 2 == 0;
-                std::string codes;
-                for (int row = 0; row < 4; ++row) {
-                    auto stepped = wholeRows ? statement.stepAndRead(kinds, values) : statement.step();
+            for (int round = 0; round < rounds && fault.empty(); ++round) {
+                Reader reader;
+                reader.mine = "hilo " + std::to_string(t) + " vuelta " + std::to_string(round);
+                reader.number = t * 1000 + round;
+                statement.bindText(1, reader.mine);
+                statement.bindInteger(2, reader.number);
+                if (round % 3 == 0) {
+                    auto read = statement.readRows(4, kinds, reader.values, reader);
+                    if (!read)
+                        reader.fault = read.error().text;
+                }
+                for (int row = 0; round % 3 != 0 && row < 4 && reader.fault.empty(); ++row) {
+                    auto stepped =
+                        round % 3 == 1 ? statement.stepAndRead(kinds, reader.values) : statement.step();
                     if (!stepped) {
-                        faults[static_cast<std::size_t>(t)] = stepped.error().text;
+                        reader.fault = stepped.error().text;
                         break;
                     }
                     if (!stepped.value())
                         break;
-                    if (!wholeRows) {
-                        values[0].text = statement.text(0);
-                        values[1].text = statement.text(1);
-                        values[2].integer = statement.integer(2);
+                    if (round % 3 == 2) {
+                        reader.values[0].text = statement.text(0);
+                        reader.values[1].text = statement.text(1);
+                        reader.values[2].integer = statement.integer(2);
                     }
-                    codes += values[0].text;
-                    if (values[1].text != mine || values[2].integer != t * 1000 + round)
-                        faults[static_cast<std::size_t>(t)] =
-                            "vuelta " + std::to_string(round) + ": leyó " + std::string(values[1].text);
+                    (void)reader.keep();
                 }
-                if (codes != "ABC" && faults[static_cast<std::size_t>(t)].empty())
-                    faults[static_cast<std::size_t>(t)] =
-                        "vuelta " + std::to_string(round) + ": filas " + codes;
+                if (reader.fault.empty() && reader.codes != "ABC")
+                    reader.fault = "filas " + reader.codes;
+                if (!reader.fault.empty())
+                    fault = "vuelta " + std::to_string(round) + ": " + reader.fault;
             }
         });
     for (auto& thread : threads)

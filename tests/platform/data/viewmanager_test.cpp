@@ -296,6 +296,42 @@ TEST_P(ViewManagerTest, PageValuesAreTypedAndALongTextComesWhole) {
     EXPECT_EQ(children.page().text(0, 0), text);
 }
 
+// A text that Windows-1252 cannot hold (written by another program) fails the page that meets it,
+// which then holds no rows, wherever in the page it comes; the page reads again once it is gone.
+TEST_P(ViewManagerTest, ARowWhoseTextWindows1252CannotHoldFailsItsPage) {
+    auto& t = *tables;
+    for (const char* code : {"A", "B", "D"})
+        t.addPar(code, "Bien");
+    auto connection = database->connection();
+    ASSERT_TRUE(connection.ok());
+    auto run = [&](const std::string& sql) {
+        auto statement = connection.value()->prepare(sql);
+        ASSERT_TRUE(statement.ok()) << statement.error().text;
+        auto done = statement.value()->step();
+        ASSERT_TRUE(done.ok()) << done.error().text;
+    };
+    run(R"(INSERT INTO "PAR" ("CODE", "NAME", "IMPORTE") VALUES ('C', '漢字', 0))");
+
+    ViewManager view(t.parFile);
+    view.addField(0, ParCode);
+    view.addField(0, ParName);
+    view.setOrder(PAR.key(ParByCode));
+    auto refused = [&](const Result<void>& read) {
+        ASSERT_FALSE(read.ok());
+        EXPECT_NE(read.error().text.find("no existe en Windows-1252"), std::string::npos)
+            << read.error().text;
+        EXPECT_EQ(view.page().size(), 0U);
+    };
+    // As the page's third row, and as the first row of the page after two good ones.
+    refused(view.firstPage(10));
+    ASSERT_TRUE(view.firstPage(2).ok());
+    ASSERT_EQ(texts(view.page()), (Texts{"A", "B"}));
+    refused(view.pageAfter(view.page().position(1), 2));
+    run(R"(DELETE FROM "PAR" WHERE "CODE" = 'C')");
+    ASSERT_TRUE(view.firstPage(10).ok());
+    EXPECT_EQ(texts(view.page()), (Texts{"A", "B", "D"}));
+}
+
 TEST_P(ViewManagerTest, BoundsKeepAFieldWithinLimitsThatMoveAndCountWhatTheyKeep) {
     auto& t = *tables;
     t.addPar("P1", "", {10, 1, 2024});
