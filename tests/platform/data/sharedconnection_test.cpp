@@ -280,12 +280,13 @@ TEST_P(SharedConnectionTest, BindingAndReadingWaitForAnotherThreadsTransaction) 
     tables->addPar("A", "Fila");
     auto connection = database->connection();
     ASSERT_TRUE(connection.ok());
-    auto prepared = connection.value()->prepare(R"(SELECT "CODE" FROM "PAR" WHERE "CODE" = )" +
-                                                connection.value()->placeholder(1));
-    ASSERT_TRUE(prepared.ok()) << prepared.error().text;
-    Statement& statement = *prepared.value();
-    statement.bindText(1, "A");
-    auto row = statement.step();
+    std::string const sql =
+        R"(SELECT "CODE" FROM "PAR" WHERE "CODE" = )" + connection.value()->placeholder(1);
+    auto reading = connection.value()->prepare(sql);
+    auto binding = connection.value()->prepare(sql);
+    ASSERT_TRUE(reading.ok() && binding.ok());
+    reading.value()->bindText(1, "A");
+    auto row = reading.value()->step();
     ASSERT_TRUE(row.ok() && row.value());
 
     std::optional<Transaction> transaction;
@@ -294,34 +295,33 @@ TEST_P(SharedConnectionTest, BindingAndReadingWaitForAnotherThreadsTransaction) 
         ASSERT_TRUE(begun.ok());
         transaction.emplace(std::move(begun.value()));
     }
-    std::atomic<bool> started{false};
-    std::atomic<bool> read{false};
-    std::atomic<bool> bound{false};
+    // Each call on a thread of its own, so that one waiting cannot hide that the other did not.
+    std::atomic<int> started{0};
     std::atomic<bool> transactionEnded{false};
     std::atomic<bool> readAfterEnd{false};
     std::atomic<bool> boundAfterEnd{false};
     std::string code;
-    std::thread other([&] {
-        started = true;
-        code = std::string(statement.text(0));
+    std::thread reader([&] {
+        ++started;
+        code = std::string(reading.value()->text(0));
         readAfterEnd = transactionEnded.load();
-        read = true;
-        statement.bindText(1, "B");
-        boundAfterEnd = transactionEnded.load();
-        bound = true;
     });
-    for (int spins = 0; !started && spins < 5000; ++spins)
+    std::thread binder([&] {
+        ++started;
+        binding.value()->bindText(1, "B");
+        boundAfterEnd = transactionEnded.load();
+    });
+    for (int spins = 0; started < 2 && spins < 5000; ++spins)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    // Gives a connection that let the other thread in the chance to show it.
+    // Gives a connection that let the other threads in the chance to show it.
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    EXPECT_FALSE(read.load());
     transactionEnded = true;
     EXPECT_TRUE(transaction->commit().ok());
-    other.join();
+    reader.join();
+    binder.join();
 
     EXPECT_TRUE(readAfterEnd);
     EXPECT_TRUE(boundAfterEnd);
-    EXPECT_TRUE(bound);
     EXPECT_EQ(code, "A");
 }
 
