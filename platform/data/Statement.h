@@ -54,12 +54,12 @@ public:
     virtual std::string_view text(int column) const = 0;
 
     // Reads the columns from `first` on, one for each of `kinds`, into `values` (as many): what
-    // isNull and then integer, real or text give. A page reads its rows this way, one call a row,
+    // isNull and then integer, real or text give. A page reads each of its rows this way, in one call,
     // which a driver can serve for less than a call for each value.
     virtual void readColumns(int first, std::span<const ColumnKind> kinds, ColumnValue* values) const;
 
-    // step(), then, when it reached a row, readColumns(0, kinds, values): a page's rows are read
-    // this way, one call a row. Empty `kinds` only step (the row after a page, which is not read).
+    // step(), then, when it reached a row, readColumns(0, kinds, values): one call a row, as
+    // readRows reads them. Empty `kinds` only step.
     virtual Result<bool> stepAndRead(std::span<const ColumnKind> kinds, ColumnValue* values);
 
     // Reads up to `most` rows as stepAndRead does, handing each to `sink`, and answers how many it
