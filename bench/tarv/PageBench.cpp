@@ -54,8 +54,7 @@ using bench::useDatabase;
 // The view's statement text, written out the way the ViewManager builds it, for the floor to run.
 struct Shape {
     std::string table;
-    std::vector<std::string> columns; // "t.\"NRO_POLIZA\"", "j1.\"DESCRIPCION\""
-    std::string join;                 // " LEFT JOIN ..." or empty
+    std::vector<std::string> columns; // "t.\"NRO_POLIZA\"", ...
     std::vector<std::string> ranges;  // primary fields compared with a value
     std::vector<std::string> keys;    // the order's fields
 };
@@ -69,7 +68,7 @@ std::string pageSql(const Shape& shape, bool postgres, Kind kind, std::size_t co
     text += "t.\"row_id\"";
     for (const std::string& key : shape.keys)
         text += ", t.\"" + key + "\"";
-    text += " FROM \"" + shape.table + "\" t" + shape.join;
+    text += " FROM \"" + shape.table + "\" t";
     for (std::size_t i = 0; i < shape.ranges.size(); ++i)
         text += std::string(i ? " AND " : " WHERE ") + "t.\"" + shape.ranges[i] + "\" = " + placeholder();
     const char* comparison = kind == Kind::After    ? ">"
@@ -115,7 +114,7 @@ std::unique_ptr<platform::data::ViewManager> policyView(const platform::data::Ke
 }
 
 Shape policyShape(const platform::data::KeyDef& key, bool ranged) {
-    Shape shape{"POL", {}, {}, {}, {}};
+    Shape shape{"POL", {}, {}, {}};
     for (const std::string& field : polFields)
         shape.columns.push_back("t.\"" + field + "\"");
     for (std::size_t component : key.components)

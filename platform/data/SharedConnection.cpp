@@ -138,12 +138,11 @@ public:
     Result<bool> step() override {
         std::lock_guard lock(m_state->mutex);
         m_state->readsFor(m_readOnly);
-        return stepped(m_driver->step());
-    }
-    Result<bool> stepAndRead(std::span<const ColumnKind> kinds, ColumnValue* values) override {
-        std::lock_guard lock(m_state->mutex);
-        m_state->readsFor(m_readOnly);
-        return stepped(m_driver->stepAndRead(kinds, values));
+        auto row = m_driver->step();
+        m_state->note();
+        if (!m_readOnly)
+            answering(row && row.value());
+        return row;
     }
 
     // One turn for the page's rows. A statement that may write counts its answering rows step by
@@ -190,15 +189,6 @@ public:
     bool readOnly() const override { return m_readOnly; }
 
 private:
-    // Records what a step of the driver statement left behind; called with the mutex held, the
-    // step having run after readsFor.
-    Result<bool> stepped(Result<bool> row) {
-        m_state->note();
-        if (!m_readOnly)
-            answering(row && row.value());
-        return row;
-    }
-
     // Counts this statement among those that wrote and still answer rows, or no longer; called
     // with the mutex held.
     void answering(bool now) {

@@ -25,22 +25,16 @@ void Statement::readColumns(int first, std::span<const ColumnKind> kinds, Column
     }
 }
 
-Result<bool> Statement::stepAndRead(std::span<const ColumnKind> kinds, ColumnValue* values) {
-    auto row = step();
-    if (row && row.value() && !kinds.empty())
-        readColumns(0, kinds, values);
-    return row;
-}
-
 Result<std::size_t> Statement::readRows(std::size_t most, std::span<const ColumnKind> kinds,
                                         ColumnValue* values, RowSink& sink) {
     std::size_t read = 0;
     while (read < most) {
-        auto row = stepAndRead(kinds, values);
+        auto row = step();
         if (!row)
             return row.error();
         if (!row.value())
             break;
+        readColumns(0, kinds, values);
         if (auto kept = sink.keep(); !kept) {
             reset();
             return kept.error();

@@ -58,14 +58,10 @@ public:
     // which a driver can serve for less than a call for each value.
     virtual void readColumns(int first, std::span<const ColumnKind> kinds, ColumnValue* values) const;
 
-    // step(), then, when it reached a row, readColumns(0, kinds, values): one call a row, as
-    // readRows reads them. Empty `kinds` only step.
-    virtual Result<bool> stepAndRead(std::span<const ColumnKind> kinds, ColumnValue* values);
-
-    // Reads up to `most` rows as stepAndRead does, handing each to `sink`, and answers how many it
-    // read: fewer at the end; none past a row the sink refuses, whose error it answers, reset. A
-    // page reads its rows this way, and a connection that several threads share takes its turn
-    // once for them all.
+    // Steps to up to `most` rows, reads each as readColumns(0, kinds, values) does and hands it to
+    // `sink`, and answers how many it read: fewer at the end; none past a row the sink refuses,
+    // whose error it answers, reset. A page reads its rows this way, and a connection that several
+    // threads share takes its turn once for them all.
     virtual Result<std::size_t> readRows(std::size_t most, std::span<const ColumnKind> kinds,
                                          ColumnValue* values, RowSink& sink);
 

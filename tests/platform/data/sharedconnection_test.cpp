@@ -377,15 +377,16 @@ TEST_P(SharedConnectionTest, ThreadsReadingAtOnceEachReadTheirOwnValues) {
                         reader.fault = read.error().text;
                 }
                 for (int row = 0; round % 3 != 0 && row < 4 && reader.fault.empty(); ++row) {
-                    auto stepped =
-                        round % 3 == 1 ? statement.stepAndRead(kinds, reader.values) : statement.step();
+                    auto stepped = statement.step();
                     if (!stepped) {
                         reader.fault = stepped.error().text;
                         break;
                     }
                     if (!stepped.value())
                         break;
-                    if (round % 3 == 2) {
+                    if (round % 3 == 1) {
+                        statement.readColumns(0, kinds, reader.values);
+                    } else {
                         reader.values[0].text = statement.text(0);
                         reader.values[1].text = statement.text(1);
                         reader.values[2].integer = statement.integer(2);
